@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures (once) and builds into build/ with Ninja, two jobs, through ccache.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VQ_BUILD_DIR:-$root/build}
+export CCACHE_DIR=${CCACHE_DIR:-$root/var/ccache}
+if [[ -f "$root/web/package.json" ]]; then
+  bash "$root/scripts/deps.sh"
+fi
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S "$root" -B "$build" -G Ninja "$@" >&2
+fi
+cmake --build "$build" -j2 >&2
