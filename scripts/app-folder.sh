@@ -9,7 +9,7 @@ prepare_app_folder() {
   mkdir -p "$folder/Reports"
   ln -sfn "$root/StartImages" "$folder/StartImages"
   ln -sfn "$root/reports/Originales" "$folder/Reports/Originales"
-  ln -sfn "$root/sql" "$folder/sql"
+  
   local ini="$folder/Control.ini" private_address="127.0.0.1:$port"
   private_db=no
   if [[ ! -f "$ini" ]]; then

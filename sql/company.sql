@@ -1,0 +1,144 @@
+-- Tables of a company database, grouped by module. The database itself is created
+-- latin1 / latin1_swedish_ci by the loader, and the tables inherit it.
+-- Every statement may run again on each start.
+--
+-- Text columns are NOT NULL with an empty default so that searches over CONCAT of several
+-- columns never meet a NULL. NULL is kept where absence means something: a user without
+-- e-mail or password (imported users), a date not yet set.
+
+-- ---------------------------------------------------------------------------------------
+-- Users and permissions
+-- ---------------------------------------------------------------------------------------
+
+-- Copied to manager.usuarios by the triggers of triggers.sql, where the login finds them.
+-- Clave holds an argon2id hash, never the password itself. BaseDeDatos is always this
+-- database (the triggers set it).
+CREATE TABLE IF NOT EXISTS usuarios (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Cargo VARCHAR(20) NOT NULL DEFAULT '',
+  NumeroIdentificacion VARCHAR(20) NOT NULL,
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Direccion VARCHAR(50) NOT NULL DEFAULT '',
+  Barrio VARCHAR(20) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
+  TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
+  CorreoElectronico VARCHAR(50) NULL DEFAULT NULL,
+  Clave VARCHAR(128) NULL DEFAULT NULL,
+  Perfil VARCHAR(30) NOT NULL DEFAULT '',
+  BaseDeDatos VARCHAR(64) NOT NULL DEFAULT '',
+  Activo SMALLINT NOT NULL DEFAULT 1,
+  Empresa VARCHAR(50) NOT NULL DEFAULT '',
+  Sucursal VARCHAR(50) NOT NULL DEFAULT '',
+  Alta DATE NULL DEFAULT NULL,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_usuarios_identificacion (NumeroIdentificacion),
+  UNIQUE KEY uk_usuarios_correo (CorreoElectronico)
+) ENGINE=InnoDB;
+
+-- One row per user (Usuario is usuarios.NumeroIdentificacion). Character k of Permisos
+-- grants permission k when it is 1. Perfil is wide enough for every profile name.
+CREATE TABLE IF NOT EXISTS permisos (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Usuario VARCHAR(20) NOT NULL,
+  Perfil VARCHAR(30) NOT NULL DEFAULT '',
+  Permisos VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_permisos_usuario (Usuario)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Session register and audit trail
+-- ---------------------------------------------------------------------------------------
+
+-- One row per login. Activo holds True or False, Duracion hh:mm:ss once the session ends.
+CREATE TABLE IF NOT EXISTS seguridad_registro (
+  Registro INT NOT NULL AUTO_INCREMENT,
+  NumeroIdentificacion VARCHAR(20) NOT NULL DEFAULT '',
+  Login DATETIME NULL DEFAULT NULL,
+  Logout DATETIME NULL DEFAULT NULL,
+  Duracion VARCHAR(10) NOT NULL DEFAULT '',
+  Activo VARCHAR(5) NOT NULL DEFAULT '',
+  PRIMARY KEY (Registro),
+  KEY ix_seguridad_registro_usuario (NumeroIdentificacion)
+) ENGINE=InnoDB;
+
+-- One row per recorded action, only ever inserted. Registro is the session row.
+CREATE TABLE IF NOT EXISTS seguridad_auditoria (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Registro INT NOT NULL,
+  Fecha DATE NOT NULL,
+  Hora TIME NOT NULL,
+  NumeroIdentificacion VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Accion VARCHAR(255) NOT NULL DEFAULT '',
+  ModuloAfectado VARCHAR(50) NOT NULL DEFAULT '',
+  RegistroAfectado VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_seguridad_auditoria_registro (Registro),
+  KEY ix_seguridad_auditoria_fecha (Fecha)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Companies and branches
+-- ---------------------------------------------------------------------------------------
+
+-- Other tables name a company by its RazonSocial, so it must be unique like the NIT
+-- and the e-mail.
+CREATE TABLE IF NOT EXISTS empresas (
+  Id INT NOT NULL AUTO_INCREMENT,
+  TipoIdentificacion VARCHAR(3) NOT NULL DEFAULT '',
+  NumeroIdentificacion VARCHAR(20) NOT NULL,
+  RazonSocial VARCHAR(50) NOT NULL,
+  NombreLegal VARCHAR(50) NOT NULL DEFAULT '',
+  Direccion VARCHAR(50) NOT NULL DEFAULT '',
+  Barrio VARCHAR(20) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
+  TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
+  SitioWeb VARCHAR(50) NOT NULL DEFAULT '',
+  CorreoElectronico VARCHAR(50) NOT NULL,
+  RegimenTributario VARCHAR(20) NOT NULL DEFAULT '',
+  ActividadEconomica VARCHAR(5) NOT NULL DEFAULT '',
+  ResolucionGranContribuyente VARCHAR(50) NOT NULL DEFAULT '',
+  Iva VARCHAR(20) NOT NULL DEFAULT 'Incluido',
+  RestringirExistencias TINYINT NOT NULL DEFAULT 0,
+  TipoEmpresa VARCHAR(50) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_empresas_identificacion (NumeroIdentificacion),
+  UNIQUE KEY uk_empresas_correo (CorreoElectronico),
+  UNIQUE KEY uk_empresas_razon_social (RazonSocial)
+) ENGINE=InnoDB;
+
+-- Other tables name a branch by its Nombre together with the company (Empresa is the
+-- RazonSocial). Two companies may each have a branch of the same name.
+CREATE TABLE IF NOT EXISTS sucursales (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Nombre VARCHAR(50) NOT NULL,
+  Direccion VARCHAR(50) NOT NULL DEFAULT '',
+  Barrio VARCHAR(20) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
+  TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
+  CorreoElectronico VARCHAR(50) NOT NULL DEFAULT '',
+  Empresa VARCHAR(50) NOT NULL,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_sucursales_empresa_nombre (Empresa, Nombre),
+  KEY ix_sucursales_nombre (Nombre)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Images
+-- ---------------------------------------------------------------------------------------
+
+-- Every image of the system: product photos and QR images, company logos, user photos.
+-- Enlace is the owner key (a Plu or a NumeroIdentificacion), Modulo the owner kind.
+CREATE TABLE IF NOT EXISTS fotografias (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Modulo VARCHAR(20) NOT NULL DEFAULT '',
+  Enlace VARCHAR(20) NOT NULL DEFAULT '',
+  Imagen LONGBLOB NULL,
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_fotografias_enlace (Enlace, Modulo, Tipo)
+) ENGINE=InnoDB;

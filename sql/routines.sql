@@ -1,0 +1,3 @@
+-- Stored routines of a company database: the totals routines that the editors call after
+-- every line change, so that a header total is always computed in one place.
+-- Routine bodies go between DELIMITER lines, as in the mysql client.

@@ -1,0 +1,219 @@
+// Prepared statements: parameters go in as typed binds, results come back typed.
+#include <mysqld_error.h>
+
+#include <cstring>
+
+#include "db/connection_impl.h"
+#include "db/error.h"
+
+namespace db {
+
+namespace {
+
+struct ParamBuffers {
+  std::vector<MYSQL_BIND> binds;
+  std::vector<std::int64_t> integers;
+  std::vector<double> doubles;
+  std::vector<MYSQL_TIME> times;
+  std::vector<unsigned long> lengths;
+  my_bool isNull = 1;
+};
+
+MYSQL_TIME toMysqlTime(const Value& v) {
+  MYSQL_TIME t{};
+  if (auto* d = v.get<Date>()) {
+    t.year = d->year, t.month = d->month, t.day = d->day;
+    t.time_type = MYSQL_TIMESTAMP_DATE;
+  } else if (auto* dt = v.get<DateTime>()) {
+    t.year = dt->date.year, t.month = dt->date.month, t.day = dt->date.day;
+    t.hour = dt->hour, t.minute = dt->minute, t.second = dt->second;
+    t.second_part = dt->microsecond;
+    t.time_type = MYSQL_TIMESTAMP_DATETIME;
+  } else if (auto* tm = v.get<Time>()) {
+    t.neg = tm->negative;
+    t.hour = tm->hours, t.minute = tm->minutes, t.second = tm->seconds;
+    t.time_type = MYSQL_TIMESTAMP_TIME;
+  }
+  return t;
+}
+
+// Buffers are sized first so that pointers into them stay valid.
+void bindParams(ParamBuffers& p, const std::vector<Value>& values) {
+  p.binds.assign(values.size(), MYSQL_BIND{});
+  p.integers.resize(values.size());
+  p.doubles.resize(values.size());
+  p.times.resize(values.size());
+  p.lengths.resize(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    MYSQL_BIND& b = p.binds[i];
+    const Value& v = values[i];
+    if (v.isNull()) {
+      b.buffer_type = MYSQL_TYPE_NULL;
+      b.is_null = &p.isNull;
+    } else if (auto* n = v.get<std::int64_t>()) {
+      p.integers[i] = *n;
+      b.buffer_type = MYSQL_TYPE_LONGLONG;
+      b.buffer = &p.integers[i];
+    } else if (auto* d = v.get<double>()) {
+      p.doubles[i] = *d;
+      b.buffer_type = MYSQL_TYPE_DOUBLE;
+      b.buffer = &p.doubles[i];
+    } else if (auto* s = v.get<std::string>()) {
+      b.buffer_type = MYSQL_TYPE_STRING;
+      b.buffer = const_cast<char*>(s->data());
+      p.lengths[i] = s->size();
+      b.buffer_length = s->size();
+      b.length = &p.lengths[i];
+    } else if (auto* blob = v.get<Blob>()) {
+      b.buffer_type = MYSQL_TYPE_BLOB;
+      b.buffer = const_cast<char*>(blob->bytes.data());
+      p.lengths[i] = blob->bytes.size();
+      b.buffer_length = blob->bytes.size();
+      b.length = &p.lengths[i];
+    } else {
+      p.times[i] = toMysqlTime(v);
+      b.buffer_type = v.get<Date>()       ? MYSQL_TYPE_DATE
+                      : v.get<DateTime>() ? MYSQL_TYPE_DATETIME
+                                          : MYSQL_TYPE_TIME;
+      b.buffer = &p.times[i];
+    }
+  }
+}
+
+struct ResultBuffers {
+  std::vector<MYSQL_BIND> binds;
+  std::vector<std::string> storage;
+  std::vector<unsigned long> lengths;
+  std::vector<char> nulls;
+};
+
+void bindResult(ResultBuffers& r, const Columns& columns, MYSQL_FIELD* fields) {
+  std::size_t n = columns.size();
+  r.binds.assign(n, MYSQL_BIND{});
+  r.storage.resize(n);
+  r.lengths.assign(n, 0);
+  r.nulls.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    MYSQL_BIND& b = r.binds[i];
+    switch (columns[i].type) {
+      case ColumnType::Integer:
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.is_unsigned = (fields[i].flags & UNSIGNED_FLAG) != 0;
+        r.storage[i].resize(sizeof(std::int64_t));
+        break;
+      case ColumnType::Double:
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        r.storage[i].resize(sizeof(double));
+        break;
+      case ColumnType::Date:
+      case ColumnType::Time:
+      case ColumnType::DateTime:
+        b.buffer_type = MYSQL_TYPE_DATETIME;
+        r.storage[i].resize(sizeof(MYSQL_TIME));
+        break;
+      default:
+        b.buffer_type = MYSQL_TYPE_STRING;
+        r.storage[i].resize(fields[i].max_length + 1);
+    }
+    b.buffer = r.storage[i].data();
+    b.buffer_length = r.storage[i].size();
+    b.length = &r.lengths[i];
+    b.is_null = reinterpret_cast<my_bool*>(&r.nulls[i]);
+  }
+}
+
+Value fetched(const ResultBuffers& r, std::size_t i, ColumnType type) {
+  if (r.nulls[i]) return {};
+  const char* data = r.storage[i].data();
+  switch (type) {
+    case ColumnType::Integer: {
+      std::int64_t v;
+      std::memcpy(&v, data, sizeof v);
+      return v;
+    }
+    case ColumnType::Double: {
+      double v;
+      std::memcpy(&v, data, sizeof v);
+      return v;
+    }
+    case ColumnType::Decimal:
+      return std::strtod(std::string(data, r.lengths[i]).c_str(), nullptr);
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::DateTime: {
+      MYSQL_TIME t;
+      std::memcpy(&t, data, sizeof t);
+      if (type == ColumnType::Date) return Date{int(t.year), int(t.month), int(t.day)};
+      if (type == ColumnType::Time)
+        return Time{t.neg != 0, int(t.day * 24 + t.hour), int(t.minute), int(t.second)};
+      return DateTime{{int(t.year), int(t.month), int(t.day)}, int(t.hour), int(t.minute),
+                      int(t.second), int(t.second_part)};
+    }
+    case ColumnType::Blob:
+      return Blob{std::string(data, r.lengths[i])};
+    case ColumnType::Null:
+      return {};
+    default:
+      return std::string(data, r.lengths[i]);
+  }
+}
+
+[[noreturn]] void fail(MYSQL_STMT* stmt, std::string_view sql) {
+  throw Error(std::string(mysql_stmt_error(stmt)) + " (in: " + statementHead(sql) + ")",
+              mysql_stmt_errno(stmt));
+}
+
+// Reads the current result set of the statement.
+Table fetchAll(MYSQL_STMT* stmt, std::string_view sql) {
+  MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+  if (!meta) fail(stmt, sql);
+  std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> guard(meta, mysql_free_result);
+  if (mysql_stmt_store_result(stmt)) fail(stmt, sql);
+  unsigned count = mysql_num_fields(meta);
+  MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+  Table table{columnsOf(fields, count), {}};
+  ResultBuffers r;
+  bindResult(r, *table.columns, fields);
+  if (mysql_stmt_bind_result(stmt, r.binds.data())) fail(stmt, sql);
+  table.rows.reserve(mysql_stmt_num_rows(stmt));
+  for (;;) {
+    int status = mysql_stmt_fetch(stmt);
+    if (status == MYSQL_NO_DATA) break;
+    if (status == 1) fail(stmt, sql);
+    std::vector<Value> values;
+    values.reserve(count);
+    for (unsigned i = 0; i < count; ++i) values.push_back(fetched(r, i, (*table.columns)[i].type));
+    table.rows.emplace_back(table.columns, std::move(values));
+  }
+  mysql_stmt_free_result(stmt);
+  return table;
+}
+
+}  // namespace
+
+Table runPrepared(Prepared& prepared, std::string_view sql, const std::vector<Value>& values,
+                  std::uint64_t* affected) {
+  MYSQL_STMT* stmt = prepared.stmt;
+  ParamBuffers params;
+  bindParams(params, values);
+  if (!values.empty() && mysql_stmt_bind_param(stmt, params.binds.data())) fail(stmt, sql);
+  if (mysql_stmt_execute(stmt)) fail(stmt, sql);
+  Table first;
+  bool haveFirst = false;
+  // A CALL answers with its result sets and then a status; the first set is the answer.
+  for (;;) {
+    if (mysql_stmt_field_count(stmt) > 0) {
+      Table table = fetchAll(stmt, sql);
+      if (!haveFirst) first = std::move(table), haveFirst = true;
+    } else if (affected && !haveFirst) {
+      *affected = mysql_stmt_affected_rows(stmt);
+    }
+    int next = mysql_stmt_next_result(stmt);
+    if (next > 0) fail(stmt, sql);
+    if (next < 0) break;
+  }
+  if (!first.columns) first.columns = std::make_shared<Columns>(std::vector<Column>{});
+  return first;
+}
+
+}  // namespace db

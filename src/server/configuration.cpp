@@ -1,0 +1,110 @@
+#include "server/configuration.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "server/ini_file.h"
+
+namespace server {
+
+namespace {
+constexpr std::string_view kSmtpPasswordKey = "vSmtpPassword";
+constexpr std::string_view kMysqlPasswordKey = "vPassword";
+constexpr std::string_view kSection = "Parametros";
+}  // namespace
+
+// The two password defaults are left empty here: SecretDefaults supplies them.
+const std::array<ConfigKey, 19> kConfigKeys = {{
+    {"vAppName", "Velquor", "Velquor Net R.U.N.O"},
+    {"vAppVersion", "1.0", "1.0"},
+    {"vSmtpMail", "notificaciones@velquornet.com.co", "notificaciones@velquornet.com.co"},
+    {"vSmtpServer", "smtp.velquornet.com.co:25", "smtp.velquornet.com.co:25"},
+    {"vSmtpPassword", "", ""},
+    {"vWebSite", "www.velquornet.com.co", "www.velquornet.com.co"},
+    {"vTelefono", "(604) 444 5566", "(604) 444 5566"},
+    {"vCelular", "300 555 0123", "300 555 0123"},
+    {"vCorreo", "contacto@velquornet.com.co", "contacto@velquornet.com.co"},
+    {"vEmpresa", "Grupo Trevanic Ltda.", "Grupo Trevanic Ltda."},
+    {"vDireccion", "Calle 10 # 43-12, Medellín", "Calle 10 # 43-12, Medellín"},
+    {"vCrearClientes", "Si", "Si"},
+    {"vTextoAdvertenciaRegistro",
+     "La cuenta gratuita incluye una empresa y una sucursal. Para más empresas o sucursales "
+     "comuníquese con nosotros.",
+     "La cuenta gratuita incluye una empresa y una sucursal. Para más empresas o sucursales "
+     "comuníquese con nosotros."},
+    {"vTextoCrearClientes", "Crea tu cuenta GRATIS aquí!", "Crea tu cuenta GRATIS aquí!"},
+    {"vAdministrador", "administrador@velquornet.com.co", "administrador@velquornet.com.co"},
+    {"vModoServidor", "Si", "Si"},
+    {"vMySQL", "localhost", "localhost"},
+    {"vUser", "velquornet", "velquornet"},
+    {"vPassword", "", ""},
+}};
+
+SecretDefaults SecretDefaults::load(const std::filesystem::path& programFolder) {
+  SecretDefaults secrets;
+  if (auto file = readIniSection(programFolder / "Control.defaults.ini", kSection)) {
+    secrets.smtpPassword = (*file)[lowerAscii(kSmtpPasswordKey)];
+    secrets.mysqlPassword = (*file)[lowerAscii(kMysqlPasswordKey)];
+  }
+  if (const char* v = std::getenv("VQ_DEFAULT_SMTP_PASSWORD")) secrets.smtpPassword = v;
+  if (const char* v = std::getenv("VQ_DEFAULT_MYSQL_PASSWORD")) secrets.mysqlPassword = v;
+  return secrets;
+}
+
+std::string newConfigurationFile() {
+  std::string text = "[Parametros]\n";
+  for (const ConfigKey& key : kConfigKeys)
+    text += std::string(key.name) + "=" + std::string(key.newFileValue) + "\n";
+  return text;
+}
+
+Configuration Configuration::load(const std::filesystem::path& startFolder,
+                                  const SecretDefaults& secrets) {
+  Configuration config;
+  config.startFolder_ = startFolder;
+  auto path = startFolder / "Control.ini";
+  auto file = readIniSection(path, kSection);
+  if (!file && !std::filesystem::exists(path)) {
+    std::ofstream out(path, std::ios::binary);
+    out << newConfigurationFile();
+    if (!out.flush()) throw std::runtime_error("Cannot write " + path.string());
+    config.createdNow_ = true;
+    for (const ConfigKey& key : kConfigKeys) config.values_[std::string(key.name)] = "";
+    return config;
+  }
+  if (!file) throw std::runtime_error("Cannot read " + path.string());
+  for (const ConfigKey& key : kConfigKeys) {
+    std::string fallback(key.readDefault);
+    if (key.name == kSmtpPasswordKey) fallback = secrets.smtpPassword;
+    if (key.name == kMysqlPasswordKey) fallback = secrets.mysqlPassword;
+    auto found = file->find(lowerAscii(key.name));
+    config.values_[std::string(key.name)] = found != file->end() ? found->second : fallback;
+  }
+  return config;
+}
+
+const std::string& Configuration::value(std::string_view key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) throw std::out_of_range("No setting named " + std::string(key));
+  return found->second;
+}
+
+std::string Configuration::pageTitle() const {
+  return createdNow_ ? std::string(kBuiltInTitle) : value("vAppName");
+}
+
+std::string Configuration::terminatedMessage() const {
+  const std::string base = "Su sesión ha terminado. Gracias por usar";
+  return createdNow_ ? base : base + " " + value("vAppName");
+}
+
+db::Settings Configuration::mysql() const {
+  db::Settings settings;
+  db::setAddress(settings, value("vMySQL"));
+  settings.user = value("vUser");
+  settings.password = value("vPassword");
+  return settings;
+}
+
+}  // namespace server
