@@ -28,13 +28,18 @@ std::size_t skippable(std::string_view s, std::size_t i) {
     }
     return s.size() - i;
   }
-  if (c == '#') return until("\n", i);
-  if (c == '-' && s.substr(i, 3) == "-- ") return until("\n", i);
+  if (startsLineComment(s, i)) return until("\n", i);
   if (c == '/' && s.substr(i, 2) == "/*") return until("*/", i + 2);
   return 0;
 }
 
 }  // namespace
+
+bool startsLineComment(std::string_view sql, std::size_t i) {
+  if (sql[i] == '#') return true;
+  return sql.substr(i, 2) == "--" &&
+         (i + 2 == sql.size() || std::isspace(static_cast<unsigned char>(sql[i + 2])));
+}
 
 PositionalSql toPositional(std::string_view sql) {
   PositionalSql out;

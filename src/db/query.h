@@ -48,4 +48,7 @@ struct PositionalSql {
 };
 PositionalSql toPositional(std::string_view sql);
 
+// "#" or "--" and a blank start a comment that runs to the end of the line.
+bool startsLineComment(std::string_view sql, std::size_t i);
+
 }  // namespace db

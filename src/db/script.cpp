@@ -54,7 +54,7 @@ void Connection::runScript(std::string_view script) {
       quote = c;
       statement += c;
       ++i;
-    } else if ((c == '-' && script.substr(i, 3) == "-- ") || c == '#') {
+    } else if (startsLineComment(script, i)) {
       auto end = script.find('\n', i);
       i = end == std::string_view::npos ? script.size() : end;
     } else if (script.substr(i, delimiter.size()) == delimiter) {
