@@ -13,7 +13,7 @@ prepare_app_folder() {
   local ini="$folder/Control.ini" private_address="127.0.0.1:$port"
   private_db=no
   if [[ ! -f "$ini" ]]; then
-    "$root/build/src/server/velquor" --start-folder "$folder" --write-config >&2
+    "${VQ_SERVER_BINARY:-$root/build/src/server/velquor}" --start-folder "$folder" --write-config >&2
     VQ_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr '+/' 'xy')
     export VQ_PASSWORD VQ_ADDRESS="$private_address"
     awk '/^vMySQL=/ { print "vMySQL=" ENVIRON["VQ_ADDRESS"]; next }

@@ -10,4 +10,6 @@ fi
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja "$@" >&2
 fi
-cmake --build "$build" -j2 >&2
+targets=()
+for target in ${VQ_BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j2 "${targets[@]}" >&2
