@@ -14,6 +14,7 @@ namespace db {
 struct Prepared {
   MYSQL_STMT* stmt = nullptr;
   std::vector<std::string> names;
+  std::shared_ptr<const Columns> columns;  // of the last result
   ~Prepared() { if (stmt) mysql_stmt_close(stmt); }
 };
 

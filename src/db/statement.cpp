@@ -164,14 +164,25 @@ Value fetched(const ResultBuffers& r, std::size_t i, ColumnType type) {
 }
 
 // Reads the current result set of the statement.
-Table fetchAll(MYSQL_STMT* stmt, std::string_view sql) {
+// The column list of the last result, reused while the statement keeps its shape.
+std::shared_ptr<const Columns> columnsFor(Prepared& prepared, MYSQL_FIELD* fields, unsigned count) {
+  const auto& cached = prepared.columns;
+  bool same = cached && cached->size() == count;
+  for (unsigned i = 0; same && i < count; ++i)
+    same = (*cached)[i].name == fields[i].name && (*cached)[i].type == columnType(fields[i]);
+  if (!same) prepared.columns = columnsOf(fields, count);
+  return prepared.columns;
+}
+
+Table fetchAll(Prepared& prepared, std::string_view sql) {
+  MYSQL_STMT* stmt = prepared.stmt;
   MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
   if (!meta) fail(stmt, sql);
   std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> guard(meta, mysql_free_result);
   if (mysql_stmt_store_result(stmt)) fail(stmt, sql);
   unsigned count = mysql_num_fields(meta);
   MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-  Table table{columnsOf(fields, count), {}};
+  Table table{columnsFor(prepared, fields, count), {}};
   ResultBuffers r;
   bindResult(r, *table.columns, fields);
   if (mysql_stmt_bind_result(stmt, r.binds.data())) fail(stmt, sql);
@@ -203,7 +214,7 @@ Table runPrepared(Prepared& prepared, std::string_view sql, const std::vector<Va
   // A CALL answers with its result sets and then a status; the first set is the answer.
   for (;;) {
     if (mysql_stmt_field_count(stmt) > 0) {
-      Table table = fetchAll(stmt, sql);
+      Table table = fetchAll(prepared, sql);
       if (!haveFirst) first = std::move(table), haveFirst = true;
     } else if (affected && !haveFirst) {
       *affected = mysql_stmt_affected_rows(stmt);
