@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/city_list.h"
 #include "common/password.h"
 #include "common/permissions.h"
 
@@ -59,4 +62,20 @@ TEST(Password, TokensAreRandomAndStoredOnlyAsHashes) {
   EXPECT_EQ(password::tokenHash(a).size(), 64u);
   EXPECT_EQ(password::tokenHash(a), password::tokenHash(a));
   EXPECT_NE(password::tokenHash(a), a);
+}
+
+TEST(CityList, ReadsAsTheCityBoxesShowIt) {
+  const auto& cities = common::cityList();
+  ASSERT_GT(cities.size(), 1100u);
+  EXPECT_EQ(cities.front(), "ABEJORRAL - Antioquia");
+  EXPECT_EQ(cities.back(), "ZONA BANANERA - Magdalena");
+  EXPECT_TRUE(std::is_sorted(cities.begin(), cities.end()));
+  for (std::string_view expected :
+       {"ITAG?I - Antioquia", "PASTO - Narino", "SAN JOSE DE CUCUTA - Norte de Santander",
+        "SAN ANDRES - Archipielago de San Andres, Providencia y Santa Ca", "CALI - Valle del Cauca",
+        "RIOHACHA - La Guajira"})
+    EXPECT_NE(std::find(cities.begin(), cities.end(), expected), cities.end()) << expected;
+  auto bogota = std::find_if(cities.begin(), cities.end(), [](auto& c) { return c.starts_with("BOGOTA"); });
+  ASSERT_NE(bogota, cities.end());
+  EXPECT_TRUE(bogota->ends_with(" - Bogota D. C.")) << *bogota;
 }
