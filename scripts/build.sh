@@ -3,7 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VQ_BUILD_DIR:-$root/build}
-export CCACHE_DIR=${CCACHE_DIR:-$root/var/ccache}
+# One cache for every checkout of the machine, with paths taken relative to the checkout, so a
+# fresh clone (as CI makes) reuses what an earlier build compiled.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 if [[ -f "$root/web/package.json" ]]; then
   bash "$root/scripts/deps.sh"
 fi
