@@ -1,0 +1,70 @@
+#include "report/engine.h"
+
+#include <random>
+
+#include "report/error.h"
+#include "report/fr3_reader.h"
+#include "report/page_runner.h"
+#include "report/pdf_writer.h"
+#include "report/run_context.h"
+
+namespace report {
+namespace {
+
+Document layoutPass(const Report& pristine, const PrintRequest& request, TextEngine& text, Log& log,
+                    bool finalPass, std::optional<int> totalPages) {
+  Report model = pristine;  // scripts change the run's copy only
+  RunContext run(model, request, text, log);
+  run.finalPass = finalPass;
+  run.knownTotalPages = totalPages;
+  run.runScriptMain();
+  run.openDatasets();
+  run.fire(model.onStartReport);
+  Document document;
+  document.title = model.title;
+  for (Page& page : model.pages) {
+    if (!page.visible) continue;
+    run.fire(page.events.beforePrint);
+    if (page.visible) runPage(page, run, document);
+  }
+  run.fire(model.onStopReport);
+  if (document.pages.empty()) throw Error("the report printed no page (every page is hidden or empty)");
+  return document;
+}
+
+// The output path with a name no other print uses, in the same folder, so the final rename
+// is atomic and a failed run leaves nothing under the export name.
+std::filesystem::path temporaryPath(const std::filesystem::path& output) {
+  std::random_device random;
+  std::filesystem::path path = output;
+  path += ".part" + std::to_string(random()) + std::to_string(random());
+  return path;
+}
+
+}  // namespace
+
+PrintResult print(const PrintRequest& request) {
+  PrintResult result;
+  Log log;
+  const std::filesystem::path partial = temporaryPath(request.outputPath);
+  try {
+    const Report pristine = buildModel(loadTemplate(request.templatePath), log);
+    TextEngine text;
+    // With DoublePass the first run only counts the pages, for [TotalPages] in scripts.
+    Document document = layoutPass(pristine, request, text, log, !pristine.doublePass, std::nullopt);
+    if (pristine.doublePass)
+      document = layoutPass(pristine, request, text, log, true, static_cast<int>(document.pages.size()));
+    writePdf(document, partial, text, log);
+    std::filesystem::rename(partial, request.outputPath);
+    result.ok = true;
+    result.pages = static_cast<int>(document.pages.size());
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    result.error = e.what();
+  }
+  result.warnings = log.warnings();
+  return result;
+}
+
+}  // namespace report

@@ -1,0 +1,127 @@
+// Delphi's Format: %[index:][-][width][.precision]type with d u x e f g n m s p.
+#include <cmath>
+#include <cstdio>
+
+#include "report/error.h"
+#include "report/format.h"
+
+namespace report {
+namespace {
+
+struct Spec {
+  bool leftAlign = false;
+  int width = -1, precision = -1;
+  char type = 's';
+};
+
+int readNumber(std::string_view format, std::size_t& i, const std::vector<Value>& args, std::size_t& next) {
+  if (i < format.size() && format[i] == '*') {
+    ++i;
+    if (next >= args.size()) throw Error("Format: missing argument for '*'");
+    return static_cast<int>(args[next++].toInteger());
+  }
+  int n = 0;
+  bool any = false;
+  while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
+    n = n * 10 + (format[i++] - '0');
+    any = true;
+  }
+  return any ? n : -1;
+}
+
+std::string money(double value, int decimals, const Locale& locale) {
+  const std::string digits = formatFixed(std::fabs(value), decimals, true, locale);
+  const std::string text = locale.currencyString + " " + digits;
+  return value < 0 && digits.find_first_of("123456789") != std::string::npos ? "-" + text : text;
+}
+
+std::string scientific(double value, int precision, const Locale& locale) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*E", std::max(0, precision - 1), value);
+  std::string text = buffer;
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, locale.decimalSeparator);
+  return text;
+}
+
+std::string general(double value, int precision, const Locale& locale) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
+  std::string text = buffer;
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, locale.decimalSeparator);
+  return text;
+}
+
+std::string convert(const Spec& spec, const Value& arg, const Locale& locale) {
+  switch (spec.type) {
+    case 'd': case 'u': {
+      const std::int64_t n = arg.toInteger();
+      std::string digits = std::to_string(n < 0 ? -n : n);
+      if (spec.precision > static_cast<int>(digits.size())) digits.insert(0, spec.precision - digits.size(), '0');
+      return n < 0 ? "-" + digits : digits;
+    }
+    case 'x': {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(arg.toInteger()));
+      std::string digits = buffer;
+      if (spec.precision > static_cast<int>(digits.size())) digits.insert(0, spec.precision - digits.size(), '0');
+      return digits;
+    }
+    case 'f': return formatFixed(arg.toDouble(), spec.precision < 0 ? 2 : spec.precision, false, locale);
+    case 'n': return formatFixed(arg.toDouble(), spec.precision < 0 ? 2 : spec.precision, true, locale);
+    case 'm': return money(arg.toDouble(), spec.precision < 0 ? locale.currencyDecimals : spec.precision, locale);
+    case 'e': return scientific(arg.toDouble(), spec.precision < 0 ? 15 : spec.precision, locale);
+    case 'g': return general(arg.toDouble(), spec.precision < 0 ? 15 : spec.precision, locale);
+    case 's': {
+      std::string text = arg.toText(locale);
+      if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision) text.resize(spec.precision);
+      return text;
+    }
+    case 'p': return "00000000";
+    default: throw Error(std::string("Format: unknown conversion %") + spec.type);
+  }
+}
+
+}  // namespace
+
+std::string formatText(std::string_view format, const std::vector<Value>& args, const Locale& locale) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+      continue;
+    }
+    if (++i >= format.size()) throw Error("Format: '%' at the end of the format");
+    if (format[i] == '%') {
+      out += '%';
+      continue;
+    }
+    Spec spec;
+    std::size_t start = i;
+    int number = readNumber(format, i, args, next);
+    if (i < format.size() && format[i] == ':') {
+      next = static_cast<std::size_t>(std::max(0, number));
+      ++i;
+    } else {
+      i = start;
+    }
+    if (i < format.size() && format[i] == '-') spec.leftAlign = true, ++i;
+    spec.width = readNumber(format, i, args, next);
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      spec.precision = std::max(0, readNumber(format, i, args, next));
+    }
+    if (i >= format.size()) throw Error("Format: incomplete conversion");
+    spec.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    if (next >= args.size()) throw Error("Format: missing argument " + std::to_string(next));
+    std::string text = convert(spec, args[next++], locale);
+    if (spec.width > static_cast<int>(text.size())) {
+      const std::string pad(spec.width - text.size(), ' ');
+      text = spec.leftAlign ? text + pad : pad + text;
+    }
+    out += text;
+  }
+  return out;
+}
+
+}  // namespace report

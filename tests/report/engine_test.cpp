@@ -1,0 +1,176 @@
+// The print entry point: errors for the screen, warnings for the rest, parameters bound from
+// variables, bar codes that scan.
+#include <gtest/gtest.h>
+
+#include "pdf_probe.h"
+#include "report/barcode.h"
+#include "report/error.h"
+
+namespace report {
+namespace {
+
+using test::PdfProbe;
+using test::Scratch;
+
+const std::string kQueryTemplate =
+    "<TfrxReport><TfrxDataPage Name=\"Data\">"
+    "<TfrxZEOSQuery Name=\"qMaestro\" UserName=\"Maestro\" SQL.Text=\"SELECT * FROM documentos_maestro WHERE "
+    "Empresa = :Empresa AND Numero = :Numero AND Fecha &#62;= :Desde AND Nota = ':NoEsParametro' AND Vendedor = :Vendedor\" "
+    "PropData=\"%PARAMS%\"/></TfrxDataPage>"
+    "<TfrxReportPage Name=\"Page1\"><TfrxMasterData Name=\"MasterData1\" Top=\"20\" Height=\"20\" Width=\"700\" "
+    "DataSetName=\"Maestro\"><TfrxMemoView Name=\"Memo1\" Width=\"700\" Height=\"20\" "
+    "Text=\"Cliente [Maestro.&#34;Tercero&#34;] [Maestro.&#34;Tercero_1&#34;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>";
+
+std::string queryTemplate() {
+  // The parameters as FR4 stores them: a list in the query's PropData.
+  const char* items[][3] = {{"Empresa", "ftString", "&#60;Empresa&#62;"},
+                            {"Numero", "ftInteger", "&#60;Numero&#62;"},
+                            {"Desde", "ftDate", "&#60;Desde&#62;"},
+                            {"Vendedor", "ftInteger", "&#60;Vendedor&#62;"}};
+  std::string bytes = "\x0A" "Parameters\x01";
+  for (auto& item : items) {
+    const std::string text = std::string(" Name=\"") + item[0] + "\" DataType=\"" + item[1] + "\" Expression=\"" + item[2] + "\"";
+    bytes += "\x01\x0C";
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+    bytes += text + '\0';
+  }
+  bytes += '\0';
+  std::string hex;
+  for (unsigned char c : bytes) hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+  std::string xml = kQueryTemplate;
+  xml.replace(xml.find("%PARAMS%"), 8, hex);
+  return xml;
+}
+
+TEST(Print, BindsQueryParametersFromTheAnsweredVariables) {
+  Scratch scratch;
+  std::string seenSql;
+  std::vector<BoundParameter> seen;
+  PrintRequest request;
+  request.variables = {{"Empresa", "Panadería Sol"}, {"Numero", "12"}, {"Desde", "2024-03-01"}};
+  request.runQuery = [&](const std::string& sql, const std::vector<BoundParameter>& parameters) {
+    seenSql = sql;
+    seen = parameters;
+    Dataset d;
+    d.fields = {{"Tercero", FieldType::Text}, {"Tercero", FieldType::Text}};
+    d.rows = {{"900123", "Juan"}};
+    return d;
+  };
+  const PrintResult result = test::printXml(scratch, queryTemplate(), request);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_NE(seenSql.find(":Empresa"), std::string::npos) << "the SQL text is passed as written";
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].name, "Empresa");
+  EXPECT_EQ(seen[0].value, Value("Panadería Sol"));
+  EXPECT_EQ(seen[1].value, Value("12"));
+  EXPECT_EQ(seen[2].value, Value(DateTime::fromDate(2024, 3, 1)));
+  EXPECT_TRUE(seen[3].value.isNull()) << "an unanswered number binds NULL";
+  EXPECT_NE(PdfProbe(scratch.path("out.pdf")).text().find("Cliente 900123 Juan"), std::string::npos);
+}
+
+TEST(Print, FailuresTheScreenMustShowLeaveNoPdf) {
+  Scratch scratch;
+  PrintRequest failing;
+  failing.runQuery = [](const std::string&, const std::vector<BoundParameter>&) -> Dataset {
+    throw std::runtime_error("Table 'documentos_maestro' doesn't exist");
+  };
+  const std::pair<std::string, PrintRequest> cases[] = {
+      {"<TfrxReport><TfrxReportPage Name=\"P\">", {}},
+      {"<Otro/>", {}},
+      {queryTemplate(), failing},
+      {queryTemplate(), {}},
+  };
+  for (const auto& [xml, request] : cases) {
+    const PrintResult result = test::printXml(scratch, xml, request);
+    EXPECT_FALSE(result.ok) << xml;
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("out.pdf"))) << result.error;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path("")))
+      EXPECT_EQ(entry.path().extension(), ".fr3") << "left behind: " << entry.path();
+  }
+  EXPECT_EQ(test::printXml(scratch, queryTemplate(), failing).error,
+            "query Maestro failed: Table 'documentos_maestro' doesn't exist");
+  PrintRequest missing;
+  missing.templatePath = scratch.path("No existe.fr3");
+  missing.outputPath = scratch.path("out.pdf");
+  EXPECT_EQ(print(missing).error, "template not found: " + scratch.path("No existe.fr3").string());
+}
+
+TEST(Print, UnknownObjectsAndFunctionsAreWarningsAndTheRestPrints) {
+  Scratch scratch;
+  const std::string xml =
+      "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
+      "<TfrxChartView Name=\"Grafica\" Width=\"100\" Height=\"40\"/>"
+      "<TfrxMemoView Name=\"M1\" Width=\"300\" Height=\"20\" Text=\"Antes [Inventada(1)] despues\"/>"
+      "<TfrxMemoView Name=\"M2\" Top=\"20\" Width=\"300\" Height=\"20\" Text=\"Sigue [&#60;SinRespuesta&#62;]fin\"/>"
+      "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  const PrintResult result = test::printXml(scratch, xml);
+  ASSERT_TRUE(result.ok) << result.error;
+  const std::string text = PdfProbe(scratch.path("out.pdf")).text();
+  EXPECT_NE(text.find("Antes"), std::string::npos) << text;
+  EXPECT_NE(text.find("despues"), std::string::npos) << text;
+  EXPECT_NE(text.find("Sigue fin"), std::string::npos) << text;
+  EXPECT_EQ(result.warnings, (std::vector<std::string>{
+                                 "TfrxChartView Grafica is not supported; skipped",
+                                 "M1: [Inventada(1)]: unknown function Inventada",
+                                 "unknown variable SinRespuesta reads as ''"}));
+}
+
+TEST(Print, UndecodablePictureDrawsNothingAndWarns) {
+  Scratch scratch;
+  const std::string xml =
+      "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"M\" Height=\"60\" Width=\"700\" DataSetName=\"Fotos\">"
+      "<TfrxPictureView Name=\"Foto\" Width=\"60\" Height=\"60\" DataSetName=\"Fotos\" DataField=\"Imagen\"/>"
+      "<TfrxMemoView Name=\"Nombre\" Left=\"70\" Width=\"200\" Height=\"20\" Text=\"[Fotos.&#34;Nombre&#34;]\"/>"
+      "</TfrxMasterData></TfrxReportPage></TfrxReport>";
+  Dataset fotos;
+  fotos.fields = {{"Nombre", FieldType::Text}, {"Imagen", FieldType::Blob}};
+  fotos.rows = {{"Cortada", Bytes{std::make_shared<const std::string>("\xFF\xD8\xFF\xE0 cut short")}},
+                {"Ajena", Bytes{std::make_shared<const std::string>("not a picture")}},
+                {"Nula", Value()}};
+  PrintRequest request;
+  request.rowSets = {{"Fotos", fotos}};
+  const PrintResult result = test::printXml(scratch, xml, request);
+  ASSERT_TRUE(result.ok) << result.error;
+  const std::string text = PdfProbe(scratch.path("out.pdf")).text();
+  EXPECT_NE(text.find("Nula"), std::string::npos);
+  ASSERT_EQ(result.warnings.size(), 2u);
+  EXPECT_EQ(result.warnings[0].rfind("Foto: JPEG picture unreadable", 0), 0u) << result.warnings[0];
+  EXPECT_EQ(result.warnings[1], "Foto: picture format not recognised");
+}
+
+TEST(Barcode, Code128OfTheDocumentMarkScansBack) {
+  Scratch scratch;
+  const std::string xml =
+      "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"280\" PaperHeight=\"80\">"
+      "<TfrxReportTitle Name=\"T\" Height=\"200\" Width=\"900\">"
+      "<TfrxBarCodeView Name=\"Codigo\" Left=\"10\" Top=\"10\" Width=\"600\" Height=\"60\" BarType=\"bcCode128\" "
+      "Expression=\"&#60;Barcode&#62;\"/>"
+      "<TfrxBarCodeView Name=\"Ean\" Left=\"10\" Top=\"100\" Width=\"200\" Height=\"60\" BarType=\"bcCodeEAN13\" "
+      "Text=\"779123456789\"/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  PrintRequest request;
+  request.variables = {{"Barcode", "(EMP)Panadería Sol(SUC)Principal(NUM)12(DOC)FV"}};
+  const PrintResult result = test::printXml(scratch, xml, request);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty());
+  const std::string png = scratch.path("page").string();
+  test::run("pdftoppm -r 200 -png '" + scratch.path("out.pdf").string() + "' '" + png + "'");
+  const std::string scanned = test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null");
+  EXPECT_NE(scanned.find("CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV"), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find("EAN-13:7791234567898"), std::string::npos) << scanned;
+  // The printed line keeps the accent.
+  EXPECT_NE(PdfProbe(scratch.path("out.pdf")).text().find("Panadería Sol"), std::string::npos);
+}
+
+TEST(Barcode, RefusesDataItsSymbologyCannotCarry) {
+  EXPECT_EQ(encodeBarcode("bcCodeEAN13", "779123456789", false).text, "7791234567898");
+  EXPECT_EQ(encodeBarcode("bcCodeEAN13", "7791234567898", false).text, "7791234567898");
+  for (const auto& [type, data] : {std::pair{"bcCodeEAN13", "7791234567891"}, {"bcCodeEAN13", "12AB"},
+                                   {"bcCodeEAN8", "123"}, {"bcCodeMSI", "1234"}, {"bcCode128", ""}})
+    EXPECT_THROW(encodeBarcode(type, data, false), Error) << type << " " << data;
+  const BarcodeSymbol code = encodeBarcode("bcCode128", "FV-12", false);
+  EXPECT_EQ(code.modules, 11 * 7 + 13) << "start, five characters, check, stop";
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,98 @@
+// The shipped sales-invoice template filled from a real MariaDB document and read back.
+#include <gtest/gtest.h>
+
+#include "invoice_fixture.h"
+#include "pdf_probe.h"
+#include "support/test_database.h"
+
+namespace report {
+namespace {
+
+using test::PdfProbe;
+using test::Scratch;
+
+class InvoiceTemplate : public ::testing::Test {
+protected:
+  vq::test::CompanyDatabase company;
+  db::Connection connection{company.settings()};
+  Scratch scratch;
+
+  void SetUp() override {
+    test::seedCompany(connection, company.name());
+    // 2 × 11.900 at 19 %, 3 × 2.100 at 5 %, 5.000 excluded: bases 20.000 and 6.000.
+    test::seedInvoice(connection, 12,
+                      {{"P1", "Torta de chocolate", 2, 11900, "19", "Sin azúcar"},
+                       {"P2", "Pan tajado", 3, 2100, "5", ""},
+                       {"P3", "Leche entera", 1, 5000, "Excluido", ""}},
+                      company.name(), 2.5);
+    test::seedInvoice(connection, 13, {{"P9", "Otra factura", 1, 1, "19", ""}}, company.name());
+  }
+
+  void run(const std::string& sql) { connection.query(sql).execute(); }
+
+  PrintResult printInvoice(const std::string& papel) {
+    return print(test::invoiceRequest(connection, 12, papel, scratch.path("Factura de Venta No.12.pdf")));
+  }
+
+  PdfProbe pdf() const { return PdfProbe(scratch.path("Factura de Venta No.12.pdf")); }
+};
+
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+TEST_F(InvoiceTemplate, PrintsCustomerLinesTaxesWordsAndResolution) {
+  const PrintResult result = printInvoice("Carta");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  const std::string text = pdf().text();
+  for (const char* piece : {"Panadería Sol", "FACTURA DE VENTA", "No. 12", "Distribuidora El Trigal", "79123456",
+                            "Vendedor: Carlos Pérez", "Torta de chocolate", "Sin azúcar", "Pan tajado", "Leche entera",
+                            "$ 23.800,00", "IVA 19 %", "$ 20.000,00", "$ 3.800,00", "IVA 5 %", "$ 6.000,00", "$ 300,00",
+                            "Excluidos de IVA", "$ 5.000,00", "Retención en la fuente 2,5 %", "$ 775,00",
+                            "$ 35.100,00", "Son: TREINTA Y CINCO MIL CIEN PESOS", "No. 18764000012345",
+                            "del FV1001 al FV5000", "Página 1 de 1", "Documento impreso en: Velquor NET"})
+    EXPECT_TRUE(has(text, piece)) << piece << "\n" << text;
+  EXPECT_FALSE(has(text, "Otra factura"));
+  EXPECT_FALSE(has(pdf().rawText(), "Registrada")) << "no stamp on a live invoice";
+  const auto pages = pdf().pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].height, 279.4 * 72 / 25.4, 0.5);
+}
+
+TEST_F(InvoiceTemplate, BarcodeScansBackToTheDocumentMark) {
+  ASSERT_TRUE(printInvoice("Carta").ok);
+  const std::string png = scratch.path("pagina").string();
+  test::run("pdftoppm -r 300 -png '" + scratch.path("Factura de Venta No.12.pdf").string() + "' '" + png + "'");
+  const std::string scanned = test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null");
+  EXPECT_TRUE(has(scanned, "CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV")) << scanned;
+}
+
+TEST_F(InvoiceTemplate, VoidedInvoiceCarriesTheStamp) {
+  run("UPDATE documentos_maestro SET Estado = 'Anulada' WHERE Numero = 12");
+  ASSERT_TRUE(printInvoice("Carta").ok);
+  EXPECT_TRUE(has(pdf().rawText(), "Anulada"));
+}
+
+TEST_F(InvoiceTemplate, PaperChoosesThePage) {
+  const std::tuple<std::string, double, double> cases[] = {
+      {"Media Carta", 215.9, 139.7}, {"Carta", 215.9, 279.4}, {"", 215.9, 279.4}};
+  for (const auto& [papel, width, height] : cases) {
+    const PrintResult result = printInvoice(papel);
+    ASSERT_TRUE(result.ok) << papel << ": " << result.error;
+    const auto pages = pdf().pages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NEAR(pages[0].width, width * 72 / 25.4, 0.5) << papel;
+    EXPECT_NEAR(pages[0].height, height * 72 / 25.4, 0.5) << papel;
+  }
+  // The receipt: 80 mm wide, as tall as the invoice.
+  ASSERT_TRUE(printInvoice("Pos").ok);
+  const auto pages = pdf().pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].width, 80 * 72 / 25.4, 0.5);
+  EXPECT_LT(pages[0].height, 330 * 72 / 25.4);
+  const std::string text = pdf().text();
+  EXPECT_TRUE(has(text, "TOTAL: $ 35.100,00")) << text;
+  EXPECT_TRUE(has(text, "Distribuidora El Trigal")) << text;
+}
+
+}  // namespace
+}  // namespace report
