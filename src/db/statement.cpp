@@ -176,12 +176,11 @@ std::shared_ptr<const Columns> columnsFor(Prepared& prepared, MYSQL_FIELD* field
 
 Table fetchAll(Prepared& prepared, std::string_view sql) {
   MYSQL_STMT* stmt = prepared.stmt;
-  MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
-  if (!meta) fail(stmt, sql);
-  std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> guard(meta, mysql_free_result);
   if (mysql_stmt_store_result(stmt)) fail(stmt, sql);
-  unsigned count = mysql_num_fields(meta);
-  MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+  // The statement's own field list: the connector's metadata call copies every name, and
+  // store_result has just set the max_length values the buffers need.
+  unsigned count = stmt->field_count;
+  MYSQL_FIELD* fields = stmt->fields;
   Table table{columnsFor(prepared, fields, count), {}};
   ResultBuffers r;
   bindResult(r, *table.columns, fields);
