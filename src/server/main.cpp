@@ -4,21 +4,23 @@
 //
 // The start folder holds Control.ini, StartImages/ and Reports/; it defaults to the folder of
 // the program. --write-config reads or creates Control.ini and exits.
-#include <csignal>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "db/connection.h"
 #include "db/error.h"
 #include "server/configuration.h"
 #include "server/schema.h"
+#include "server/session_start.h"
+#include "ui/server.h"
 
 namespace {
 
 struct Options {
   std::filesystem::path startFolder;
-  unsigned port = 8050;
+  unsigned short port = 8050;
   bool writeConfigOnly = false;
 };
 
@@ -28,11 +30,34 @@ Options parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--start-folder" && i + 1 < argc) options.startFolder = argv[++i];
-    else if (arg == "--port" && i + 1 < argc) options.port = std::stoul(argv[++i]);
+    else if (arg == "--port" && i + 1 < argc) options.port = static_cast<unsigned short>(std::stoul(argv[++i]));
     else if (arg == "--write-config") options.writeConfigOnly = true;
     else throw std::invalid_argument("unknown argument " + arg);
   }
   return options;
+}
+
+ui::ServerOptions serverOptions(const Options& options, const server::Configuration& config) {
+  ui::ServerOptions server;
+  server.port = options.port;
+  server.startFolder = options.startFolder;
+  server.pageTitle = config.pageTitle();
+  server.terminatedMessage = config.terminatedMessage();
+  server.appName = config.pageTitle();
+  return server;
+}
+
+// What the sessions share. Links in e-mails point at VQ_PUBLIC_URL when the server is reached
+// under another name than this machine's loopback address.
+std::shared_ptr<const common::Site> site(const Options& options, const server::Configuration& config) {
+  auto result = std::make_shared<common::Site>();
+  for (const server::ConfigKey& key : server::kConfigKeys)
+    result->settings.emplace(key.name, config.value(key.name));
+  result->startFolder = options.startFolder;
+  const char* address = std::getenv("VQ_PUBLIC_URL");
+  result->publicAddress = address && *address ? address : "http://127.0.0.1:" + std::to_string(options.port);
+  result->pool = std::make_shared<db::Pool>(config.mysql());
+  return result;
 }
 
 // The process keeps serving when MySQL is unreachable: sessions then fail on the error page.
@@ -58,15 +83,13 @@ int main(int argc, char** argv) {
     if (options.writeConfigOnly) return 0;
     prepareManager(config);
 
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::cerr << "velquor: started in " << options.startFolder.string() << '\n';
-    int signal = 0;
-    sigwait(&signals, &signal);
-    std::cerr << "velquor: stopping on " << strsignal(signal) << '\n';
+    auto shared = site(options, config);
+    ui::Server server(serverOptions(options, config),
+                      [shared](ui::Session& session) { server::startSession(session, shared); });
+    std::cerr << "velquor: serving " << options.startFolder.string() << " on port " << server.port()
+              << '\n';
+    server.run();
+    std::cerr << "velquor: stopped\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "velquor: " << e.what() << '\n';

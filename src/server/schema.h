@@ -5,6 +5,8 @@
 //
 // Both leave the connection's default database on the database they made.
 #pragma once
+#include <string_view>
+
 #include "db/connection.h"
 #include "db/identifier.h"
 
@@ -15,5 +17,14 @@ void ensureManager(db::Connection& connection);
 // A company database is latin1 as the stored data expects; connections still speak utf8mb4.
 // Throws db::Error when the database exists already.
 void createCompanyDatabase(db::Connection& connection, const db::Identifier& name);
+
+// Whether the connection's default database has the table.
+bool tableExists(db::Connection& c, std::string_view table);
+
+// Self-upgrade of a company database made before some columns existed: empresas.Iva,
+// documentos_maestro.Letras (the amount in words) and usuarios.Activo as a small integer.
+// Each column is looked at first and the table changed only when it must, so a login never
+// rebuilds a table for nothing. Run at login, before any screen reads those tables.
+void upgradeCompanyDatabase(db::Connection& company);
 
 }  // namespace server

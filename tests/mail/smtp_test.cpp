@@ -1,81 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "mail/smtp.h"
+#include "server/smtp_sink.h"
 
 using testing::HasSubstr;
-
-namespace {
-
-unsigned freePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-bool accepts(unsigned port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(s);
-  return ok;
-}
-
-// A local SMTP server that prints every message it receives.
-class SmtpSink {
-public:
-  SmtpSink() : port_(freePort()), log_(testing::TempDir() + "smtp-sink-" + std::to_string(port_)) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      freopen(log_.c_str(), "w", stdout);
-      std::string listen = "127.0.0.1:" + std::to_string(port_);
-      execl("/usr/bin/python3", "python3", "-u", "-m", "aiosmtpd", "-n", "-l", listen.c_str(), nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 100 && !accepts(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ~SmtpSink() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  unsigned port() const { return port_; }
-  std::string received(std::string_view until) const {
-    for (int i = 0; i < 100; ++i) {
-      std::ifstream in(log_);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (text.str().find(until) != std::string::npos) return text.str();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-  }
-
-private:
-  unsigned port_;
-  std::string log_;
-  pid_t pid_;
-};
-
-}  // namespace
 
 TEST(Smtp, SendsBodyAndAttachmentToTheRecipient) {
   SmtpSink sink;

@@ -1,0 +1,30 @@
+// common/site.h — what every session of the process shares: the settings of Control.ini, the
+// start folder and the database pool. Built once at start; read-only afterwards.
+//
+//   auto site = std::make_shared<common::Site>();
+//   site->settings["vAppName"] = "Velquor";
+//   site->pool = std::make_shared<db::Pool>(config.mysql());
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/pool.h"
+
+namespace common {
+
+inline constexpr std::string_view kGlobalDatabase = "manager";
+
+struct Site {
+  std::map<std::string, std::string, std::less<>> settings;  // the Control.ini values by key
+  std::filesystem::path startFolder;
+  std::string publicAddress;  // "http://host:port" of this server, for links in e-mails
+  std::shared_ptr<db::Pool> pool;
+
+  // "" for a key that is not set.
+  const std::string& setting(std::string_view key) const;
+};
+
+}  // namespace common

@@ -1,0 +1,236 @@
+#include "server/TFormularioUsuariosForm.h"
+
+#include "common/city_box.h"
+#include "common/city_list.h"
+#include "common/input_errors.h"
+#include "common/required_fields.h"
+#include "common/session_context.h"
+#include "db/transaction.h"
+#include "server/TListadoUsuariosForm.h"
+
+namespace {
+constexpr std::string_view kTodas = "Todas";
+
+std::vector<std::string> withTodas(db::Connection& c, const std::string& sql) {
+  std::vector<std::string> items{std::string(kTodas)};
+  for (const db::Row& row : c.query(sql).all()) items.push_back(row[0].text());
+  return items;
+}
+}  // namespace
+
+TFormularioUsuariosForm::TFormularioUsuariosForm(ui::Session& session) : ui::Form(session) {
+  setCaption("Usuario");
+  setModal(true);
+  layout();
+  cCargo.setItems({"Gerente", "Subgerente", "Jefe de planta", "Supervisor", "Asesor", "Vendedor", "Cajero",
+                   "Seguridad", "Servicios generales", "Mensajero", "Operario", "Conductor", "Escolta"});
+  cCiudad.setItems(common::cityBoxItems());
+  eClave.setPassword(true);
+  kFoto.setCaption("FOTO: Imágen que se mostrará en el carné de identificación. Esta imágen debe estar en "
+                   "formatos JPG, BMP ó PNG de aproximadamente 220 x 200 pixeles.");
+  uFoto.setAccept(".jpg,.jpeg,.png,.bmp");
+  uFoto.setMaxBytes(4u << 20);
+  tCargar.onTimer([this] { tCargarTimer(); });
+  eCorreoElectronico.onExit([this] { eCorreoElectronicoExit(); });
+  eNumeroIdentificacion.onExit([this] { eNumeroIdentificacionExit(); });
+  eClave.onClick([this] { eClave.setPassword(!eClave.password()); });
+  uFoto.onUpload([this](const ui::UploadedFile& file) { uFotoUpload(file); });
+  bGuardar.onClick([this] { bGuardarClick(); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  onKey(ui::Key::F6, [this] { bGuardarClick(); });
+}
+
+void TFormularioUsuariosForm::layout() {
+  setBounds(-1, -1, 720, 470);
+  kTitulo.setBounds(20, 10, 460, 24);
+  kTitulo.setBold(true);
+  int top = 44;
+  for (ui::Widget* w : std::initializer_list<ui::Widget*>{&cCargo, &eNumeroIdentificacion, &eNombre, &eDireccion,
+                                                          &eBarrio, &cCiudad, &eTelefonoFijo, &eTelefonoMovil,
+                                                          &eCorreoElectronico, &kClave, &eClave, &cEmpresa, &cSucursal}) {
+    w->setBounds(20, top, 440, 26);
+    top += 30;
+  }
+  iFoto.setBounds(480, 44, 220, 200);
+  iFoto.setStretch(true);
+  kFoto.setBounds(480, 250, 220, 80);
+  uFoto.setBounds(480, 336, 220, 30);
+  bGuardar.setBounds(480, 380, 220, 32);
+  bSalir.setBounds(480, 418, 220, 32);
+  eNumeroIdentificacion.setPlaceholder("Número de identificación");
+  eNombre.setPlaceholder("Nombres y apellidos");
+  eDireccion.setPlaceholder("Dirección");
+  eBarrio.setPlaceholder("Barrio o zona");
+  eTelefonoFijo.setPlaceholder("Teléfono fijo");
+  eTelefonoMovil.setPlaceholder("Teléfono móvil");
+  eCorreoElectronico.setPlaceholder("Correo electrónico");
+}
+
+void TFormularioUsuariosForm::abrir(Modo modo, std::string numero, std::string caller) {
+  modo_ = modo;
+  numero_ = std::move(numero);
+  caller_ = std::move(caller);
+  correoDuplicado_ = numeroDuplicado_ = false;
+  kTitulo.setCaption(modo_ == Modo::Creando ? "Crear nuevo usuario" : "Editar usuario");
+  for (ui::Edit* e : {&eNumeroIdentificacion, &eNombre, &eDireccion, &eBarrio, &eTelefonoFijo, &eTelefonoMovil,
+                      &eCorreoElectronico, &eClave}) {
+    e->clear();
+    e->setFontColor({});
+    e->setReadOnly(false);
+  }
+  cCargo.setItemIndex(-1);
+  cCiudad.setItemIndex(0);
+  eClave.setPassword(true);
+  iFoto.clear();
+  tCargar.setEnabled(true);
+  show();
+}
+
+void TFormularioUsuariosForm::tCargarTimer() {
+  tCargar.setEnabled(false);
+  db::Lease c = common::context(session()).company();
+  cEmpresa.setItems(withTodas(*c, "SELECT RazonSocial FROM empresas ORDER BY Id"));
+  cSucursal.setItems(withTodas(*c, "SELECT Nombre FROM sucursales GROUP BY Nombre ORDER BY MIN(Id)"));
+  cEmpresa.setItemIndex(0);
+  cSucursal.setItemIndex(0);
+  cargar();
+}
+
+void TFormularioUsuariosForm::cargar() {
+  kClave.show();
+  eClave.show();
+  if (modo_ == Modo::Creando) return eNumeroIdentificacion.focus();
+  const common::SessionContext& ctx = common::context(session());
+  auto row = ctx.company()->query("SELECT * FROM usuarios WHERE NumeroIdentificacion = :Variable").bind("Variable", numero_).optional();
+  if (!row) {
+    ui::error(*this, "El usuario ya no existe.");
+    return close();
+  }
+  cCargo.setText(row->text("Cargo"));
+  eNumeroIdentificacion.setText(row->text("NumeroIdentificacion"));
+  eNombre.setText(row->text("Nombre"));
+  eDireccion.setText(row->text("Direccion"));
+  eBarrio.setText(row->text("Barrio"));
+  cCiudad.setText(row->text("Ciudad").empty() ? std::string(common::kCityPlaceholder) : row->text("Ciudad"));
+  eTelefonoFijo.setText(row->text("TelefonoFijo"));
+  eTelefonoMovil.setText(row->text("TelefonoMovil"));
+  eCorreoElectronico.setText(row->text("CorreoElectronico"));
+  cEmpresa.setText(row->text("Empresa"));
+  cSucursal.setText(row->text("Sucursal"));
+  eNumeroIdentificacion.setReadOnly(true);
+  eCorreoElectronico.setReadOnly(!row->text("CorreoElectronico").empty());
+  // Nobody changes another user's password; a user without one (imported) may get one.
+  bool propio = row->text("CorreoElectronico") == ctx.vCorreoUsuario;
+  bool visible = propio || row->text("Clave").empty();
+  kClave.setVisible(visible);
+  eClave.setVisible(visible);
+  mostrarFoto();
+}
+
+void TFormularioUsuariosForm::eCorreoElectronicoExit() {
+  if (modo_ != Modo::Creando || eCorreoElectronico.text().empty()) return;
+  correoDuplicado_ = server::emailTaken(common::context(session()), eCorreoElectronico.text());
+  if (!correoDuplicado_) return;
+  ui::error(*this, "Ya existe un usuario registrado con este correo electrónico. Verifique e intente de nuevo.");
+  eCorreoElectronico.clear();
+}
+
+void TFormularioUsuariosForm::eNumeroIdentificacionExit() {
+  if (modo_ != Modo::Creando || eNumeroIdentificacion.text().empty()) return;
+  numeroDuplicado_ = server::identificationTaken(common::context(session()), eNumeroIdentificacion.text());
+  if (!numeroDuplicado_) return;
+  ui::error(*this, "Ya existe un usuario registrado con este número de identificación. Verifique e intente de nuevo.");
+  eNumeroIdentificacion.clear();
+}
+
+bool TFormularioUsuariosForm::faltantes() {
+  bool creando = modo_ == Modo::Creando;
+  return common::reportMissing(
+      *this,
+      {{&cCargo, cCargo.itemIndex() < 0, "Cargo es obligatorio."},
+       {&eNumeroIdentificacion, eNumeroIdentificacion.text().empty(), "Número de identificación es obligatorio."},
+       {&eNombre, eNombre.text().empty(), "El nombre y apellido es obligatorio."},
+       {&eDireccion, eDireccion.text().empty(), "La dirección es obligatoria."},
+       {&eBarrio, eBarrio.text().empty(), "El barrio o zona es obligatorio."},
+       {&eTelefonoFijo, eTelefonoFijo.text().empty(), "El teléfono fijo es obligatorio."},
+       {&eTelefonoMovil, eTelefonoMovil.text().empty(), "El teléfono móvil es obligatorio."},
+       {&eCorreoElectronico, eCorreoElectronico.text().empty(), "El correo electrónico es obligatorio."},
+       {&eClave, creando && eClave.text().empty(), "La contraseña de acceso es obligatoria."}});
+}
+
+server::UserFields TFormularioUsuariosForm::campos() const {
+  std::string ciudad = cCiudad.text() == common::kCityPlaceholder ? std::string() : cCiudad.text();
+  return {{"Cargo", cCargo.text()},
+          {"NumeroIdentificacion", eNumeroIdentificacion.text()},
+          {"Nombre", eNombre.text()},
+          {"Direccion", eDireccion.text()},
+          {"Barrio", eBarrio.text()},
+          {"Ciudad", ciudad},
+          {"TelefonoFijo", eTelefonoFijo.text()},
+          {"TelefonoMovil", eTelefonoMovil.text()},
+          {"CorreoElectronico", eCorreoElectronico.text()},
+          {"Empresa", cEmpresa.itemIndex() < 0 ? std::string(kTodas) : cEmpresa.text()},
+          {"Sucursal", cSucursal.itemIndex() < 0 ? std::string(kTodas) : cSucursal.text()}};
+}
+
+void TFormularioUsuariosForm::bGuardarClick() {
+  if (faltantes()) return;
+  const common::SessionContext& ctx = common::context(session());
+  // Checked again here: another session may have taken the value since the field was left.
+  if (modo_ == Modo::Creando) {
+    correoDuplicado_ = server::emailTaken(ctx, eCorreoElectronico.text());
+    numeroDuplicado_ = server::identificationTaken(ctx, eNumeroIdentificacion.text());
+  }
+  if (correoDuplicado_ || numeroDuplicado_) {
+    ui::error(*this, "Ya existe un usuario registrado con este número de identificación, Verifique e intente de nuevo.");
+    return eNumeroIdentificacion.focus();
+  }
+  try {
+    if (modo_ == Modo::Creando)
+      server::createUser(ctx, campos(), eClave.text());
+    else
+      server::updateUser(ctx, numero_, campos(), eClave.visible() ? eClave.text() : std::string());
+  } catch (const db::Error& e) {
+    if (auto text = common::tooLong(e)) return ui::error(*this, *text);
+    throw;
+  }
+  if (modo_ == Modo::Creando) {
+    modo_ = Modo::Editando;
+    numero_ = eNumeroIdentificacion.text();
+    eNumeroIdentificacion.setReadOnly(true);
+    eCorreoElectronico.setReadOnly(true);
+  }
+  eClave.clear();
+  if (caller_ == "Listado")
+    if (auto* lista = session().find<TListadoUsuariosForm>()) lista->actualizar();
+  ui::message(*this, "INFO: Datos guardatos exitosamente.");
+}
+
+void TFormularioUsuariosForm::uFotoUpload(const ui::UploadedFile& file) {
+  if (ui::pictureType(file.bytes).empty())
+    return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
+  std::string numero = modo_ == Modo::Editando ? numero_ : eNumeroIdentificacion.text();
+  if (numero.empty()) return ui::error(*this, "Número de identificación es obligatorio.");
+  db::Lease c = common::context(session()).company();
+  db::Transaction tx = c->begin();
+  tx.query("DELETE FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero AND Tipo = 'Foto'")
+      .bind("Numero", numero)
+      .execute();
+  tx.query("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES ('Usuarios', :Numero, :Imagen, 'Foto')")
+      .bind("Numero", numero)
+      .bind("Imagen", db::Blob{file.bytes})
+      .execute();
+  tx.commit();
+  iFoto.setPicture(file.bytes);
+}
+
+void TFormularioUsuariosForm::mostrarFoto() {
+  auto foto = common::context(session())
+                  .company()
+                  ->query("SELECT Imagen FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero AND "
+                          "Tipo = 'Foto' ORDER BY Id DESC LIMIT 1")
+                  .bind("Numero", numero_)
+                  .optional();
+  if (foto && !foto->isNull("Imagen")) iFoto.setPicture(foto->text("Imagen"));
+}

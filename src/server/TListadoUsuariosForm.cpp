@@ -1,0 +1,96 @@
+#include "server/TListadoUsuariosForm.h"
+
+#include "common/grid_table.h"
+#include "common/guard.h"
+#include "common/pending_option.h"
+#include "common/permissions.h"
+#include "common/screen_area.h"
+#include "common/session_context.h"
+#include "server/TFormularioUsuariosForm.h"
+#include "server/TPermisosForm.h"
+#include "server/users.h"
+
+TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(session) {
+  setCaption("Listado de usuarios");
+  layout();
+  gUsuarios.setColumns({{.field = "NumeroIdentificacion", .title = "Identificación", .width = 130},
+                        {.field = "Nombre", .title = "Nombre", .width = 240},
+                        {.field = "Cargo", .title = "Cargo", .width = 130},
+                        {.field = "CorreoElectronico", .title = "Correo electrónico", .width = 240},
+                        {.field = "TelefonoMovil", .title = "Teléfono móvil", .width = 120},
+                        {.field = "Empresa", .title = "Empresa", .width = 170},
+                        {.field = "Sucursal", .title = "Sucursal", .width = 130},
+                        {.field = "Alta", .title = "Alta", .width = 100, .format = "dd/MM/yyyy"}});
+  gUsuarios.setKeyField("NumeroIdentificacion");
+  tCargar.onTimer([this] { tCargarTimer(); });
+  bNuevo.onClick([this] { bNuevoClick(); });
+  bEditar.onClick([this] { bEditarClick(); });
+  gUsuarios.onDoubleClick([this] { bEditarClick(); });
+  bEliminar.onClick([this] { bEliminarClick(); });
+  bActualizar.onClick([this] { actualizar(); });
+  bExportar.onClick([this] { common::pendingOption(*this); });
+  bImportar.onClick([this] { common::pendingOption(*this); });
+  bImprimir.onClick([this] { common::pendingOption(*this); });
+  bInformes.onClick([this] { common::permitted(*this, perm::VerInformesUsuarios); });
+  bPermisos.onClick([this] { bPermisosClick(); });
+  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  onKey(ui::Key::Insert, [this] { bNuevoClick(); });
+  onKey(ui::Key::Delete, [this] { bEliminarClick(); });
+  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onShow([this] {
+    common::fillBelowTopBar(*this);
+    tCargar.setEnabled(true);
+  });
+}
+
+void TListadoUsuariosForm::layout() {
+  int left = 8;
+  for (ui::Button* b : {&bNuevo, &bEditar, &bEliminar, &bActualizar, &bExportar, &bImportar, &bImprimir,
+                        &bInformes, &bPermisos, &bBuscar, &bSalir}) {
+    b->setBounds(left, 8, 118, 40);
+    left += 122;
+  }
+  gUsuarios.setBounds(8, 56, 1340, 560);
+}
+
+void TListadoUsuariosForm::tCargarTimer() {
+  tCargar.setEnabled(false);
+  actualizar();
+}
+
+void TListadoUsuariosForm::actualizar() {
+  auto rows = common::context(session()).company()->query("SELECT * FROM usuarios WHERE Id > 0 ORDER BY Id").table();
+  gUsuarios.setSource(common::gridTable(rows), ui::Keep::Position);
+}
+
+void TListadoUsuariosForm::bNuevoClick() {
+  session().form<TFormularioUsuariosForm>().abrir(TFormularioUsuariosForm::Modo::Creando, {}, "Listado");
+}
+
+void TListadoUsuariosForm::bEditarClick() {
+  if (gUsuarios.row() < 0 || !common::permitted(*this, perm::EditarUsuarios)) return;
+  session().form<TFormularioUsuariosForm>().abrir(TFormularioUsuariosForm::Modo::Editando,
+                                                  gUsuarios.text("NumeroIdentificacion"), "Listado");
+}
+
+void TListadoUsuariosForm::bEliminarClick() {
+  if (gUsuarios.row() < 0 || !common::permitted(*this, perm::EliminarUsuarios)) return;
+  std::string numero = gUsuarios.text("NumeroIdentificacion");
+  std::string nombre = gUsuarios.text("Nombre");
+  ui::confirm(*this,
+              "Desea eliminar el usuario " + nombre +
+                  "?, esto eliminará de forma definitiva los datos de este usuario y será irreversible.",
+              [this, numero, nombre] { eliminar(numero, nombre); });
+}
+
+void TListadoUsuariosForm::eliminar(const std::string& numero, const std::string& nombre) {
+  server::deleteUser(common::context(session()), numero, nombre);
+  actualizar();
+}
+
+void TListadoUsuariosForm::bPermisosClick() {
+  if (gUsuarios.row() < 0 || !common::permitted(*this, perm::GestionarPermisos)) return;
+  session().form<TPermisosForm>().abrir(gUsuarios.text("NumeroIdentificacion"), gUsuarios.text("Nombre"));
+}

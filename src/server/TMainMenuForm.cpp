@@ -1,0 +1,233 @@
+#include "server/TMainMenuForm.h"
+
+#include <iostream>
+
+#include "common/date_text.h"
+#include "common/permissions.h"
+#include "server/TLoginFrame.h"
+#include "server/TPopupMenuForm.h"
+#include "server/TSeleccionEmpresaForm.h"
+#include "server/TSeleccionSucursalForm.h"
+#include "server/account_rows.h"
+#include "server/session_register.h"
+
+namespace {
+constexpr std::string_view kTodas = "Todas";
+}
+
+TMainMenuForm::TMainMenuForm(ui::Session& session) : common::MainWindow(session) {
+  setMainWindow();
+  layout();
+  pBarra.hide();
+  iBanner.hide();
+  kContabilidad.hide();
+  iCerrarSesion.setHint("Cerrar sesión de usuario");
+  onShow([this] { UniFormShow(); });
+  onResize([this] { placeLoginPanel(); });
+  onEvent("SessionClosed", [this](const ui::Params&) { sessionClosed(); });
+  iCerrarSesion.onClick([this] { iCerrarSesionClick(); });
+  tAbreEmpresas.onTimer([this] { tAbreEmpresasTimer(); });
+  tInformaFecha.onTimer([this] {
+    tInformaFecha.setEnabled(false);
+    kInfoFecha.setCaption(common::spanishDate(common::today()));
+  });
+  timerAuxiliar.onTimer([this] { timerAuxiliarTimer(); });
+  const std::pair<ui::Label*, std::string_view> menus[] = {
+      {&kVentas, "Ventas"},     {&kCompras, "Compras"},   {&kInventario, "Inventario"},
+      {&kProductos, "Productos"}, {&kTesoreria, "Caja"}, {&kEmpresas, "Empresas"},
+      {&kUsuarios, "Usuarios"}, {&kMas, "Mas"},           {&kContabilidad, "Contabilidad"}};
+  for (auto [label, modulo] : menus) label->onClick([this, label, modulo] { abrirMenu(modulo, *label); });
+  kVentas.setHint("Gestión de ventas y procesos comerciales");
+  kCompras.setHint("Gestión de compras y procesos de carga de inventario");
+  kInventario.setHint("Gestión de inventario, productos, servicios, etc.");
+  kProductos.setHint("Gestión de productos y servicios");
+  kTesoreria.setHint("Gestión de movimientos de caja");
+  kEmpresas.setHint("Gestión de empresas o sucursales");
+  kUsuarios.setHint("Gestión de usuarios y permisos");
+  kMas.setHint("Más módulos");
+  kContabilidad.setHint("Gestión contable (IMPORTANTE: Este módulo está en modo BETA, lo que quiere decir que esta en "
+                        "pruebas y no es aún confiable o estable. Los items marcados con asterizco se encuentran en "
+                        "desarrollo)");
+}
+
+void TMainMenuForm::abrirMenu(std::string_view modulo, const ui::Label& etiqueta) {
+  session().form<TPopupMenuForm>().abrir(modulo, etiqueta.left());
+}
+
+void TMainMenuForm::layout() {
+  pBarra.setBounds(0, 0, 1366, 72);
+  pBarra.setColor("#1f3a68");
+  int left = 10;
+  for (ui::Label* label : {&kVentas, &kCompras, &kInventario, &kProductos, &kTesoreria, &kEmpresas,
+                           &kUsuarios, &kMas, &kContabilidad}) {
+    label->setBounds(left, 8, 120, 24);
+    label->setFontColor("white");
+    label->setHoverColor("#cfe3ff");
+    left += 125;
+  }
+  iSoporte.setBounds(1250, 4, 32, 32);
+  iCerrarSesion.setBounds(1300, 4, 32, 32);
+  kInfoFecha.setBounds(10, 44, 260, 20);
+  kInfoEmpresa.setBounds(280, 44, 620, 20);
+  kInfoUsuario.setBounds(910, 44, 420, 20);
+  for (ui::Label* info : {&kInfoFecha, &kInfoEmpresa, &kInfoUsuario}) info->setFontColor("white");
+  iBanner.setBounds(0, 72, 1366, 600);
+  iBanner.setUrl("/StartImages/Banner Menu.png");
+  iSoporte.setUrl("/StartImages/Logo Color.png");
+  iCerrarSesion.setUrl("/StartImages/Logo Color.png");
+}
+
+void TMainMenuForm::start(std::shared_ptr<const common::Site> site) {
+  context.site = std::move(site);
+  context.copySettings();
+  setCaption(context.vAppName);
+  if (std::string formato = session().cookie("vFormato"); !formato.empty()) context.vFormato = formato;
+  // Checked against the account's warehouses once a company is open.
+  context.vBodega = session().cookie("vBodega");
+}
+
+void TMainMenuForm::UniFormShow() {
+  if (session().loggedIn() || session().find<TLoginFrame>()) return;
+  auto& login = session().form<TLoginFrame>();
+  login.embedIn(*this);
+  placeLoginPanel();
+  login.show();
+}
+
+void TMainMenuForm::placeLoginPanel() {
+  if (auto* login = session().find<TLoginFrame>())
+    login->setBounds(0, session().screenHeight() / 100 * 5, session().screenWidth(), 640);
+}
+
+void TMainMenuForm::entrar() {
+  // The accounting menu is offered to whoever holds one of its permissions.
+  bool contador = false;
+  for (int p : {perm::VerCrearPuc, perm::AdministrarCentrosCosto, perm::AdministrarBancos,
+                perm::ParametrizarContabilidad, perm::ContabilizarProcesos})
+    contador = contador || perm::allowed(context.vPermisos, p);
+  kContabilidad.setVisible(contador);
+  pBarra.show();
+  iBanner.show();
+  session().setLoggedIn(true);
+  tAbreEmpresas.setEnabled(true);
+}
+
+void TMainMenuForm::tAbreEmpresasTimer() {
+  tAbreEmpresas.setEnabled(false);
+  context.qUsuario = context.company()
+                         ->query("SELECT * FROM usuarios WHERE CorreoElectronico = :Variable")
+                         .bind("Variable", context.vCorreoUsuario)
+                         .one();
+  kInfoUsuario.setCaption(context.usuario("NumeroIdentificacion") + " - " + context.usuario("Nombre"));
+  kInfoFecha.setCaption(common::spanishDate(common::today()));
+  server::registerSession(context, session().now());
+  abrirEmpresaInicial();
+}
+
+// A bound user always lands in the bound company; others in the remembered one, else the
+// first, with the selector when the account has several.
+void TMainMenuForm::abrirEmpresaInicial() {
+  std::vector<db::Row> all;
+  std::optional<db::Row> chosen;
+  {
+    db::Lease c = context.company();
+    std::string bound = context.usuario("Empresa");
+    if (bound != kTodas) {
+      chosen = server::companyByName(*c, bound);
+      if (!chosen)
+        return ui::error(*this, "La empresa asignada a su usuario ya no existe. Consulte con el jefe "
+                                "administrativo.");
+    } else {
+      chosen = server::companyById(*c, session().cookie("vIdEmpresa"));
+      if (!chosen) all = server::companies(*c);
+    }
+  }
+  if (chosen) return abrirEmpresa(std::move(*chosen), BranchChoice::Automatic);
+  if (all.empty()) return;
+  bool several = all.size() > 1;
+  abrirEmpresa(std::move(all.front()), several ? BranchChoice::Quiet : BranchChoice::Automatic);
+  if (several && !session().ended()) session().form<TSeleccionEmpresaForm>().show();
+}
+
+void TMainMenuForm::abrirEmpresa(db::Row empresa, BranchChoice choice) {
+  context.qEmpresa = std::move(empresa);
+  context.qSucursal.reset();
+  const db::Row& e = *context.qEmpresa;
+  context.vIdEmpresa = e.text("Id");
+  context.vRegimenTributario = e.text("RegimenTributario");
+  context.vIva = e.text("Iva");
+  session().setCookie("eEmpresa", e.text("NumeroIdentificacion"), 30);
+  mostrarEmpresa();
+  revisarBodega();
+  abrirSucursalDeEmpresa(choice);
+}
+
+void TMainMenuForm::abrirSucursalDeEmpresa(BranchChoice choice) {
+  std::vector<db::Row> all;
+  std::optional<db::Row> remembered;
+  std::string bound = context.usuario("Sucursal");
+  std::string cookie = session().cookie("vIdSucursal");
+  {
+    db::Lease c = context.company();
+    if (bound != kTodas) {
+      if (auto row = server::branch(*c, context.empresa(), bound)) return abrirSucursal(std::move(*row));
+      return ui::error(*this, "La sucursal asignada a su usuario no existe en esta empresa. Consulte "
+                              "con el jefe administrativo.");
+    }
+    all = server::branches(*c, context.empresa());
+    if (!cookie.empty()) remembered = server::branch(*c, context.empresa(), cookie);
+  }
+  if (all.empty()) return;
+  bool found = remembered.has_value();
+  abrirSucursal(found ? std::move(*remembered) : all.front());
+  bool choose = choice == BranchChoice::Always ||
+                (choice == BranchChoice::Automatic && (cookie.empty() ? all.size() > 1 : !found));
+  if (choose) session().form<TSeleccionSucursalForm>().show();
+}
+
+void TMainMenuForm::abrirSucursal(db::Row sucursal) {
+  context.qSucursal = std::move(sucursal);
+  context.vSucursal = context.sucursal();
+  session().setCookie("vIdSucursal", context.vSucursal, 30);
+  mostrarEmpresa();
+}
+
+void TMainMenuForm::mostrarEmpresa() {
+  const db::Row& e = *context.qEmpresa;
+  std::string text = e.text("TipoIdentificacion") + " " + e.text("NumeroIdentificacion") + " - " +
+                     e.text("RazonSocial");
+  if (context.qSucursal) text += " Sucursal: " + context.sucursal();
+  kInfoEmpresa.setCaption(text);
+}
+
+// The default warehouse names a column of productos, so only a warehouse of the current
+// company is taken; anything else means no default warehouse.
+void TMainMenuForm::revisarBodega() {
+  if (context.vBodega.empty()) return;
+  context.vBodega = server::warehouse(*context.company(), context.empresa(), context.vBodega).value_or("");
+}
+
+void TMainMenuForm::cerrarRegistro() { server::closeSession(context, session().now()); }
+
+void TMainMenuForm::iCerrarSesionClick() {
+  ui::confirm(*this, "Desea cerrar su sesión?", [this] {
+    cerrarRegistro();
+    session().restart();
+  });
+}
+
+void TMainMenuForm::sessionClosed() {
+  try {
+    cerrarRegistro();
+  } catch (const std::exception& e) {
+    // The page is gone; nobody is left to tell, so the failure is only logged.
+    std::cerr << "velquor: session row not closed on page unload: " << e.what() << '\n';
+  }
+  session().terminate();
+}
+
+void TMainMenuForm::timerAuxiliarTimer() {
+  timerAuxiliar.setEnabled(false);
+  // FIXME: open the document editor on vEmpresaDocumento ... vNumeroDocumento, mode "Editando",
+  // caller "Menu", once the document editor exists.
+}

@@ -1,0 +1,32 @@
+#include "server/TSubPopupMenuForm.h"
+
+#include "server/TPopupMenuForm.h"
+#include "server/menu_list.h"
+
+TSubPopupMenuForm::TSubPopupMenuForm(ui::Session& session) : ui::Form(session) {
+  setBorderless(true);
+  setOnTop(true);
+  pMenu.setFontSize(12);
+  pMenu.setBusyText("Cargando módulo solicitado...");
+  pMenu.onChange([this] { pMenuChange(); });
+  // Without a choice both menus go.
+  tCierra.onTimer([this] {
+    tCierra.setEnabled(false);
+    close();
+    if (auto* menu = this->session().find<TPopupMenuForm>()) menu->close();
+  });
+}
+
+void TSubPopupMenuForm::abrir(std::string_view modulo, int left, int top) {
+  close();
+  modulo_ = &server::subMenuModule(modulo);
+  server::fillMenu(*this, pMenu, tCierra, *modulo_, left, top);
+}
+
+void TSubPopupMenuForm::pMenuChange() {
+  int index = pMenu.itemIndex();
+  if (!modulo_ || index < 0 || index >= static_cast<int>(modulo_->entradas.size())) return;
+  close();
+  if (auto* menu = session().find<TPopupMenuForm>()) menu->close();
+  server::choose(*this, modulo_->entradas[index]);
+}

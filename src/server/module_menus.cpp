@@ -1,0 +1,235 @@
+#include "server/module_menus.h"
+
+#include <stdexcept>
+
+#include "common/audit.h"
+#include "common/guard.h"
+#include "common/pending_option.h"
+#include "common/permissions.h"
+#include "common/session_context.h"
+#include "server/TAuditoriaForm.h"
+#include "server/TFormularioUsuariosForm.h"
+#include "server/TListadoUsuariosForm.h"
+#include "server/TSeleccionEmpresaForm.h"
+#include "server/TSeleccionSucursalForm.h"
+
+namespace server {
+
+namespace {
+
+using namespace perm;
+
+void selectorEmpresa(ui::Session& s, const MenuEntry&) { s.form<TSeleccionEmpresaForm>().show(); }
+void selectorSucursal(ui::Session& s, const MenuEntry&) { s.form<TSeleccionSucursalForm>().show(); }
+void listaUsuarios(ui::Session& s, const MenuEntry&) { s.form<TListadoUsuariosForm>().show(); }
+void nuevoUsuario(ui::Session& s, const MenuEntry&) {
+  s.form<TFormularioUsuariosForm>().abrir(TFormularioUsuariosForm::Modo::Creando, {}, "Menu");
+}
+void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show(); }
+
+constexpr DocumentType kCT{"CT", "Cotizacion", "Cotizaciones", "Cliente"};
+constexpr DocumentType kPD{"PD", "Orden de Pedido", "Ordenes de Pedido", "Cliente"};
+constexpr DocumentType kRV{"RV", "Remision de Venta", "Remisiones de Venta", "Cliente"};
+constexpr DocumentType kFV{"FV", "Factura de Venta", "Facturas de Venta", "Cliente"};
+constexpr DocumentType kOC{"OC", "Orden de Compra", "Ordenes de Compra", "Proveedor"};
+constexpr DocumentType kRC{"RC", "Remision de Compra", "Remisiones de Compra", "Proveedor"};
+constexpr DocumentType kFC{"FC", "Factura de Compra", "Facturas de Compra", "Proveedor"};
+constexpr DocumentType kCE{"CE", "Comprobante de egreso", "Comprobantes de egreso", "Proveedor"};
+constexpr DocumentType kCI{"CI", "Comprobante de ingreso", "Comprobantes de ingreso", "Cliente"};
+constexpr DocumentType kOS{"OS", "Orden de servicio tecnico", "Ordenes de servicio tecnico", "Cliente"};
+constexpr DocumentType kProveedor{"", "", "", "Proveedor"};
+constexpr DocumentType kCliente{"", "", "", "Cliente"};
+
+MenuEntry E(std::string_view caption, int permiso, std::string_view accion = {}, std::string_view modulo = {},
+            std::string_view afectado = "NINGUNO") {
+  return MenuEntry{caption, permiso, accion, modulo, afectado};
+}
+MenuEntry Sub(std::string_view caption, std::string_view submenu) {
+  MenuEntry e{caption};
+  e.submenu = submenu;
+  return e;
+}
+MenuEntry Dev(std::string_view caption) {
+  MenuEntry e{caption};
+  e.enDesarrollo = true;
+  return e;
+}
+
+const std::vector<MenuModule> kModules = {
+    {"Empresas", 300, 28, 6000,
+     {E("Cambiar de empresa", CambiarEmpresa, "INGRESA A CAMBIAR DE EMPRESA", "EMPRESAS")
+          .requiring(Requisito::EmpresaLibre).opening(selectorEmpresa),
+      E("Ver empresas", VerCrearEmpresas, "INGRESA A ADMINISTRACIÓN DE EMPRESAS", "EMPRESAS"),
+      E("Cambiar de sucursal", CambiarSucursal, "INGRESA A CAMBIAR DE SUCURSAL", "SUCURSALES")
+          .requiring(Requisito::SucursalLibre).opening(selectorSucursal)}},
+    {"Usuarios", 300, 28, 4000,
+     {E("Ver usuarios", VerCrearUsuarios, "INGRESA A ADMINISTRACIÓN DE USUARIOS", "USUARIOS").opening(listaUsuarios),
+      E("Crear nuevo usuario", VerCrearUsuarios).inMode("Creando").opening(nuevoUsuario),
+      E("Informe de auditoría de usuarios", VerInformeAuditoria, "INGRESA A AUDITORÍA DE USUARIOS", "USUARIOS")
+          .opening(auditoria)}},
+    {"Productos", 300, 27, 4000,
+     {E("Ver productos", VerCrearProductos, "INGRESA A ADMINISTRACIÓN DE PRODUCTOS", "PRODUCTOS"),
+      E("Crear nuevo producto", VerCrearProductos).titled("Crear nuevo producto").inMode("Creando"),
+      E("Generar impresión de etiquetas", VerCrearProductos)}},
+    {"Inventario", 400, 24, 22000,
+     {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
+        "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS"),
+      E("Entrada de productos", VerCrearEntradas, "INGRESA A ADMINISTRACIÓN DE ENTRADA DE PRODUCTOS",
+        "ENTRADA DE PRODUCTOS"),
+      E("Salida de productos", VerCrearSalidas, "INGRESA A ADMINISTRACIÓN DE SALIDA DE PRODUCTOS",
+        "SALIDA DE PRODUCTOS"),
+      E("Ajustes de inventario", VerCrearAjustes, "INGRESA A ADMINISTRACIÓN DE AJUSTES DE INVENTARIO",
+        "AJUSTES DE INVENTARIO"),
+      E("Traslados entre almacenes y bodegas", VerCrearTraslados, "INGRESA A ADMINISTRACIÓN DE TRASLADOS DE PRODUCTOS",
+        "TRASLADOS DE PRODUCTOS"),
+      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS"),
+      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS"),
+      E("Kárdex de productos", VerKardex, "INGRESA A CONSULTA DE KÁRDEX DE PRODUCTOS", "KÁRDEX DE PRODUCTOS"),
+      E("Informe de productos agotados", VerCrearProductos, "CONSULTA PRODUCTOS AGOTADOS", "PRODUCTOS")
+          .titled("Productos agotados").inMode("Agotados"),
+      E("Informe de productos próximos a agotarse", VerCrearProductos, "CONSULTA PRODUCTOS PRÓXIMOS A AGOTARSE",
+        "PRODUCTOS").titled("Productos por agotarse").inMode("Proximos"),
+      E("Crear órden de compra a proveedor(es)", VerCrearOrdenesCompra).forDocument(kOC)
+          .titled("Crear nueva Órden de Compra").inMode("Creando"),
+      E("Reconstruir inventario", ReconstruirInventario, "RECONSTRUYE INVENTARIO", "VARIOS", "VARIOS"),
+      E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS"),
+      E("Informe de costo de inventario", VerKardex, "INGRESA A INFORME DE COSTO DE INVENTARIO", "VARIOS",
+        "VARIOS")}},
+    {"Compras", 300, 24, 22000,
+     {E("Administrar proveedores", VerCrearProveedores, "INGRESA A ADMINISTRACIÓN DE PROVEEDORES", "TERCEROS")
+          .forDocument(kProveedor).titled("Administración de proveedores"),
+      E("Crear proveedor", VerCrearProveedores).forDocument(kProveedor).titled("Crear nuevo proveedor")
+          .inMode("Creando"),
+      E("Productos del proveedor", VerCrearProductos, "CONSULTA PRODUCTOS PROVEEDOR", "PRODUCTOS"),
+      E("Órdenes de compra", VerCrearOrdenesCompra, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE COMPRA",
+        "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra"),
+      E("Crear órden de compra", VerCrearOrdenesCompra).forDocument(kOC).titled("Crear nueva Órden de Compra")
+          .inMode("Creando"),
+      E("Remisiones", VerCrearRemisionesCompra, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE COMPRA",
+        "REMISIONES DE COMPRA").forDocument(kRC).titled("Administración de Remisiones de Compra"),
+      E("Cargar remisión", VerCrearRemisionesCompra).forDocument(kRC).titled("Crear nueva Remisión de Compra")
+          .inMode("Creando"),
+      E("Facturas de compra", VerCrearFacturasCompra, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE COMPRA",
+        "FACTURAS DE COMPRA").forDocument(kFC).titled("Administración de Facturas de Compra"),
+      E("Cargar factura de compra", VerCrearFacturasCompra).forDocument(kFC).titled("Crear nueva Factura de Compra")
+          .inMode("Creando"),
+      E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES")
+          .titled("Administración de Devoluciones"),
+      Sub("Cartera por pagar", "Compras"),
+      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")}},
+    {"Ventas", 300, 24, 24000,
+     {E("Administrar clientes", VerCrearClientes, "INGRESA A ADMINISTRACIÓN DE CLIENTES", "CLIENTES")
+          .forDocument(kCliente).titled("Administración de clientes"),
+      E("Crear cliente", VerCrearClientes).forDocument(kCliente).titled("Crear nuevo cliente").inMode("Creando"),
+      E("Cotizaciones", VerCrearCotizaciones, "INGRESA A ADMINISTRACIÓN DE COTIZACIONES", "COTIZACIONES")
+          .forDocument(kCT).titled("Administración de Cotizaciones"),
+      E("Crear cotización", VerCrearCotizaciones).forDocument(kCT).titled("Crear nueva Cotización").inMode("Creando"),
+      E("Órdenes de pedido", VerCrearPedidos, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE PEDIDO", "ÓRDENES DE PEDIDO")
+          .forDocument(kPD).titled("Administración de Órdenes de Pedido"),
+      E("Crear órden de pedido", VerCrearPedidos).forDocument(kPD).titled("Crear nueva Órden de Pedido")
+          .inMode("Creando"),
+      E("Remisiones", VerCrearRemisionesVenta, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE VENTA",
+        "REMISIONES DE VENTA").forDocument(kRV).titled("Administración de Remisiones de Venta"),
+      E("Crear remisión", VerCrearRemisionesVenta).requiring(Requisito::Bodega).forDocument(kRV)
+          .titled("Crear nueva Remisión de Venta").inMode("Creando"),
+      E("Facturas de venta", VerCrearFacturasVenta, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE VENTA",
+        "FACTURAS DE VENTA").forDocument(kFV).titled("Administración de Facturas de Venta"),
+      E("Crear factura de venta", VerCrearFacturasVenta).requiring(Requisito::Bodega).forDocument(kFV)
+          .titled("Crear nueva Factura de Venta").inMode("Creando"),
+      E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES"),
+      Sub("Cartera por cobrar", "Ventas"),
+      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")}},
+    {"Caja", 400, 25, 6000,
+     {E("Comprobantes de egreso", VerCrearEgresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE EGRESO",
+        "COMPROBANTES DE EGRESO").forDocument(kCE).titled("Administración de comprobantes de egreso"),
+      E("Comprobantes de ingreso", VerCrearIngresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE INGRESO",
+        "COMPROBANTES DE INGRESO").forDocument(kCI).titled("Administración de comprobantes de ingreso"),
+      E("Cheques pendientes por verificar", VerChequesConsignacionesPendientes,
+        "INGRESA A CHEQUES PENDIENTES POR VERIFICAR", "CHEQUES"),
+      E("Consignaciones pendientes por verificar", VerChequesConsignacionesPendientes,
+        "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES"),
+      E("Cartera que vence esta semana", ConsultarCarteraPorPagar, "INGRESA A CARTERA PENDIENTE", "CARTERA")
+          .inMode("Manual"),
+      E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA"),
+      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS")}},
+    {"Mas", 300, 24, 0,
+     {E("Documentos pendientes por procesar", 0, "INGRESA A TAREAS PENDIENTES", "TAREAS PENDIENTES"),
+      E("Órdenes de servicio técnico", VerCrearFacturasVenta, "INGRESA A ADMINISTRACIÓN DE SERVICIOS TÉCNICOS",
+        "SERVICIOS TÉCNICOS").forDocument(kOS),
+      E("Ayuda y soporte", 0),
+      Sub("Informes gerenciales", "Mas")}},
+    {"Contabilidad", 300, 24, 24000,
+     {E("Plan Único Contable PUC", VerCrearPuc, "INGRESA A ADMINISTRACIÓN DE PUC", "CONTABILIDAD"),
+      E("Centros de costo", AdministrarCentrosCosto, "INGRESA A ADMINISTRACIÓN DE CENTROS DE COSTO",
+        "CENTROS DE COSTO"),
+      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS"),
+      E("Parametrización de contabilidad", ParametrizarContabilidad, "INGRESA A PARÁMETROS CONTABLES",
+        "CONTABILIDAD"),
+      E("Libro de asientos contables", ContabilizarProcesos, "INGRESA A ASIENTOS CONTABLES", "CONTABILIDAD"),
+      Dev("*Conciliación bancaria"), Dev("*Balance de prueba"), Dev("*Libros auxiliares"), Dev("*Estado de cuentas"),
+      Dev("*Libro mayor y balances"), Dev("*Información exógena"), Dev("*Medios magnéticos")}},
+};
+
+const std::vector<MenuModule> kSubModules = {
+    {"Compras", 300, 28, 4000,
+     {E("Consulta", ConsultarCarteraPorPagar, "INGRESA A CONSULTA DE CARTERA POR PAGAR", "CARTERA POR PAGAR")
+          .forDocument(kProveedor).titled("Consulta cartera por pagar CXP"),
+      E("Crear comprobante de egreso por pago CXP", CrearPagosProveedores).forDocument(kCE).inMode("Creando")}},
+    {"Ventas", 300, 28, 4000,
+     {E("Consulta", ConsultarCarteraPorCobrar, "INGRESA A CONSULTA DE CARTERA POR COBRAR", "CARTERA POR COBRAR")
+          .forDocument(kCliente),
+      E("Crear comprobante de ingreso por recaudo CXC", CrearPagosClientes).forDocument(kCI).inMode("Creando")}},
+    {"Mas", 300, 28, 4000,
+     {E("Informe de pérdidas y ganancias P&G", VerPerdidasGanancias, "CONSULTA INFORME DE PERDIDAS Y GANANCIAS",
+        "INFORMES GERENCIALES"),
+      Dev("Informe de balance financiero")}},
+};
+
+const MenuModule& find(const std::vector<MenuModule>& modules, std::string_view nombre) {
+  for (const MenuModule& m : modules)
+    if (m.nombre == nombre) return m;
+  throw std::out_of_range("no menu " + std::string(nombre));
+}
+
+// The specific refusal of an entry, or "" when its requirement holds.
+std::string_view refusal(const common::SessionContext& ctx, Requisito requisito) {
+  switch (requisito) {
+    case Requisito::EmpresaLibre:
+      return ctx.usuario("Empresa") == "Todas" ? "" : "Usted no tiene permitido cambiar de empresa.";
+    case Requisito::SucursalLibre:
+      return ctx.usuario("Sucursal") == "Todas" ? "" : "Usted no tiene permitido cambiar de sucursal.";
+    case Requisito::Bodega:
+      return !ctx.vBodega.empty() ? ""
+                                  : "Para transacciones de venta, debe configurar una bodega por defecto. Solicite "
+                                    "ayuda para saber como hacerlo";
+    case Requisito::Ninguno:
+      break;
+  }
+  return "";
+}
+
+void setDocumentType(common::SessionContext& ctx, const DocumentType& d) {
+  ctx.vCodigoDocumento = d.codigo;
+  ctx.vNombreDocumento = d.nombre;
+  ctx.vNombreDocumentos = d.nombres;
+  ctx.vTipoTercero = d.tercero;
+}
+
+}  // namespace
+
+const MenuModule& menuModule(std::string_view nombre) { return find(kModules, nombre); }
+const MenuModule& subMenuModule(std::string_view nombre) { return find(kSubModules, nombre); }
+
+void choose(ui::Form& menu, const MenuEntry& entry) {
+  if (entry.enDesarrollo) return;
+  if (entry.permiso && !common::permitted(menu, entry.permiso)) return;
+  common::SessionContext& ctx = common::context(menu.session());
+  if (std::string_view text = refusal(ctx, entry.requisito); !text.empty())
+    return ui::error(menu, std::string(text));
+  if (!entry.documento.tercero.empty()) setDocumentType(ctx, entry.documento);
+  if (!entry.abrir) return common::pendingOption(menu);
+  if (!entry.accion.empty()) common::audit(ctx, entry.accion, entry.modulo, entry.afectado);
+  entry.abrir(menu.session(), entry);
+}
+
+}  // namespace server

@@ -1,0 +1,16 @@
+// ui/cookies.h — the Cookie and Set-Cookie headers. Values are percent-encoded so any text
+// a screen stores comes back unchanged and cannot break the header.
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+std::map<std::string, std::string, std::less<>> parseCookies(std::string_view header);
+// Path "/", HttpOnly, SameSite=Strict; days <= 0 removes the cookie.
+std::string setCookieHeader(std::string_view name, std::string_view value, int days);
+std::string percentEncode(std::string_view text);
+std::string percentDecode(std::string_view text);
+
+}  // namespace ui

@@ -1,0 +1,331 @@
+#include "ui/router.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <boost/asio/post.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "ui/client_bundle.h"
+#include "ui/cookies.h"
+#include "ui/gzip.h"
+#include "ui/image.h"
+#include "ui/pages.h"
+#include "ui/random.h"
+
+namespace ui {
+
+using nlohmann::json;
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr std::string_view kSessionCookie = "vqsid";
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string dump(const json& value) {
+  // Text that is not valid UTF-8 must not take the session down.
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+Reply jsonReply(int status, const json& body) {
+  Reply reply;
+  reply.status = status;
+  reply.body = dump(body);
+  return reply;
+}
+
+Reply pageOp(int status, std::string_view error, std::string url) {
+  return jsonReply(status, {{"error", error}, {"ops", {{{"op", "page"}, {"url", std::move(url)}}}}});
+}
+
+Reply html(std::string body) {
+  Reply reply;
+  reply.contentType = "text/html; charset=utf-8";
+  reply.body = std::move(body);
+  return reply;
+}
+
+Reply notFound() {
+  Reply reply;
+  reply.status = 404;
+  reply.contentType = "text/plain; charset=utf-8";
+  reply.body = "Not found";
+  return reply;
+}
+
+bool safeFileName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::string queryValue(std::string_view query, std::string_view key) {
+  while (!query.empty()) {
+    auto end = query.find('&');
+    std::string_view pair = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (pair.starts_with(key) && pair.size() > key.size() && pair[key.size()] == '=') {
+      std::string value(pair.substr(key.size() + 1));
+      for (char& c : value)
+        if (c == '+') c = ' ';
+      return percentDecode(value);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+struct Router::Slot {
+  Slot(std::string id, const App& app, asio::thread_pool& pool, std::uint64_t number)
+      : session(std::move(id), app), strand(asio::make_strand(pool)), number(number) {
+    deadline = session.idleDeadline();
+  }
+  Session session;
+  asio::strand<asio::thread_pool::executor_type> strand;
+  std::string token = randomToken();
+  std::atomic<std::int64_t> deadline;
+  std::uint64_t number;
+};
+
+Router::Router(const ServerOptions& options, std::function<void(Session&)> start)
+    : options_(options), pool_(static_cast<std::size_t>(std::max(1, options.workerThreads))) {
+  app_.start = std::move(start);
+  app_.idleTimeoutMs = options.idleTimeoutMs;
+  app_.idleCapMs = options.idleCapMs;
+  app_.title = options.appName;
+  version_ = fmt::format("{:x}", std::hash<std::string_view>{}(clientScript()) ^
+                                     std::hash<std::string_view>{}(clientStyle()));
+  scriptGz_ = gzip(clientScript());
+  styleGz_ = gzip(clientStyle());
+}
+
+Router::~Router() { shutdown(); }
+
+void Router::route(Request request, std::function<void(Reply)> done) {
+  std::string_view target = request.target;
+  auto mark = target.find('?');
+  std::string path = percentDecode(target.substr(0, mark));
+  std::string query(mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1));
+
+  if (request.method == "GET") {
+    if (path == "/") return done(newPage(request));
+    if (path == "/app.js" || path == "/app.css") {
+      Reply reply = staticFile(path);
+      if (request.acceptEncoding.find("gzip") != std::string::npos) {
+        reply.body = path == "/app.js" ? scriptGz_ : styleGz_;
+        reply.encoding = "gzip";
+      }
+      return done(std::move(reply));
+    }
+    if (path.starts_with("/StartImages/")) {
+      std::string name = path.substr(13);
+      return asio::post(pool_, [this, name, done] { done(startImage(name)); });
+    }
+    if (path.starts_with("/ui/r/")) {
+      SlotPtr slot = find(request.cookie);
+      if (!slot) return done(notFound());
+      std::string id = path.substr(6);
+      return asio::post(slot->strand, [this, slot, id, done] { done(resource(*slot, id)); });
+    }
+    if (path.starts_with("/ui/")) return done(serverPage(path, query));
+    if (path == "/favicon.ico") {
+      Reply none;
+      none.status = 204;
+      none.cacheControl = "public, max-age=86400";
+      return done(std::move(none));
+    }
+    return done(notFound());
+  }
+  if (request.method == "POST" && (path == "/ui/event" || path == "/ui/upload")) {
+    SlotPtr slot = find(request.cookie);
+    if (!slot) return done(pageOp(410, "session expired", "/ui/expired"));
+    bool upload = path == "/ui/upload";
+    auto shared = std::make_shared<Request>(std::move(request));
+    return asio::post(slot->strand, [this, slot, shared, upload, done] {
+      auto began = std::chrono::steady_clock::now();
+      Reply reply;
+      event(slot, *shared, upload, reply);
+      compress(reply, shared->acceptEncoding);
+      if (options_.onEventTime)
+        options_.onEventTime(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - began));
+      done(std::move(reply));
+    });
+  }
+  Reply reply = notFound();
+  reply.status = 405;
+  reply.body = "Method not allowed";
+  done(std::move(reply));
+}
+
+Reply Router::newPage(const Request& request) {
+  // One session per browser: a new page ends the one its cookie names.
+  if (SlotPtr old = find(request.cookie)) {
+    drop(*old);
+    asio::post(old->strand, [old] { old->session.end(); });
+  }
+  auto slot = std::make_shared<Slot>(randomToken(), app_, pool_, ++counter_);
+  {
+    std::lock_guard lock(mutex_);
+    slots_.emplace(slot->session.id(), slot);
+  }
+  Reply reply = html(shellPage(options_.pageTitle, slot->token, version_));
+  reply.setCookies.push_back(fmt::format("{}={}; Path=/; HttpOnly; SameSite=Strict", kSessionCookie,
+                                         slot->session.id()));
+  return reply;
+}
+
+void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& reply) {
+  Session& session = slot->session;
+  json body = json::parse(upload ? percentDecode(request.eventHeader) : request.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    reply = jsonReply(400, {{"error", "malformed JSON"}});
+    return;
+  }
+  if (session.ended()) {
+    reply = pageOp(410, "session expired", "/ui/expired");
+    return;
+  }
+  auto token = body.find("t");
+  if (token == body.end() || !token->is_string() || *token != slot->token) {
+    reply = pageOp(403, "stale page", "/ui/expired");
+    return;
+  }
+  auto cookies = parseCookies(request.cookie);
+  cookies.erase(std::string(kSessionCookie));
+  session.setBrowserCookies(std::move(cookies));
+  try {
+    UploadedFile file{percentDecode(request.fileName), std::move(request.body)};
+    json response;
+    session.handle(body, response, upload ? &file : nullptr);
+    if (auto it = response.find("cookies"); it != response.end()) {
+      for (const auto& c : *it)
+        reply.setCookies.push_back(setCookieHeader(c["name"].get<std::string>(),
+                                                   c["value"].get<std::string>(), c["days"].get<int>()));
+      response.erase(it);
+    }
+    reply.body = dump(response);
+  } catch (const ProtocolError& e) {
+    reply = jsonReply(400, {{"error", e.what()}});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ui: session %llu: event failed: %s\n",
+                 static_cast<unsigned long long>(slot->number), e.what());
+    session.end();
+    reply = pageOp(200, "error", "/ui/error?m=" + percentEncode(e.what()));
+  }
+  if (session.ended())
+    drop(*slot);
+  else
+    slot->deadline = session.idleDeadline();
+}
+
+Reply Router::resource(Slot& slot, std::string_view id) const {
+  const Resource* r = slot.session.resource(id);
+  if (!r) return notFound();
+  Reply reply;
+  reply.contentType = r->contentType;
+  reply.body = r->bytes ? *r->bytes : readFile(r->path);
+  reply.cacheControl = "private, max-age=3600";
+  if (!r->downloadName.empty())
+    reply.disposition = "attachment; filename*=UTF-8''" + percentEncode(r->downloadName);
+  reply.compress = r->contentType.starts_with("text/") || r->contentType.ends_with("json");
+  return reply;
+}
+
+Reply Router::startImage(std::string_view name) const {
+  if (!safeFileName(name)) return notFound();
+  std::error_code error;
+  auto path = options_.startFolder / "StartImages" / std::string(name);
+  if (!std::filesystem::is_regular_file(path, error)) return notFound();
+  Reply reply;
+  reply.body = readFile(path);
+  reply.contentType = std::string(pictureType(reply.body));
+  if (reply.contentType.empty()) return notFound();
+  reply.cacheControl = "public, max-age=86400";
+  reply.compress = false;
+  return reply;
+}
+
+Reply Router::staticFile(std::string_view path) const {
+  Reply reply;
+  bool script = path == "/app.js";
+  reply.contentType = script ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8";
+  reply.body = std::string(script ? clientScript() : clientStyle());
+  reply.cacheControl = "public, max-age=31536000, immutable";
+  reply.compress = false;
+  return reply;
+}
+
+Reply Router::serverPage(std::string_view path, std::string_view query) const {
+  if (path == "/ui/expired") return html(expiredPage(options_.pageTitle));
+  if (path == "/ui/terminated") return html(terminatedPage(options_.pageTitle, options_.terminatedMessage));
+  if (path == "/ui/error") return html(errorPage(options_.pageTitle, queryValue(query, "m")));
+  return notFound();
+}
+
+Router::SlotPtr Router::find(const std::string& cookieHeader) const {
+  auto cookies = parseCookies(cookieHeader);
+  auto it = cookies.find(kSessionCookie);
+  if (it == cookies.end()) return nullptr;
+  std::lock_guard lock(mutex_);
+  auto slot = slots_.find(it->second);
+  return slot == slots_.end() ? nullptr : slot->second;
+}
+
+void Router::drop(const Slot& slot) {
+  std::lock_guard lock(mutex_);
+  auto it = slots_.find(slot.session.id());
+  if (it != slots_.end() && it->second.get() == &slot) slots_.erase(it);
+}
+
+void Router::sweep() {
+  const std::int64_t now = steadyMillis();
+  std::vector<SlotPtr> due;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, slot] : slots_)
+      if (slot->deadline <= now) due.push_back(slot);
+  }
+  for (auto& slot : due)
+    asio::post(slot->strand, [this, slot] {
+      if (slot->session.expireIfIdle())
+        drop(*slot);
+      else
+        slot->deadline = slot->session.idleDeadline();
+    });
+}
+
+void Router::shutdown() {
+  std::vector<SlotPtr> all;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, slot] : slots_) all.push_back(slot);
+    slots_.clear();
+  }
+  for (auto& slot : all) asio::post(slot->strand, [slot] { slot->session.end(); });
+  pool_.join();
+}
+
+std::size_t Router::sessionCount() const {
+  std::lock_guard lock(mutex_);
+  return slots_.size();
+}
+
+void Router::compress(Reply& reply, const std::string& acceptEncoding) {
+  if (!reply.compress || reply.body.size() < 512 || acceptEncoding.find("gzip") == std::string::npos)
+    return;
+  reply.body = gzip(reply.body);
+  reply.encoding = "gzip";
+}
+
+}  // namespace ui

@@ -1,0 +1,251 @@
+// HTTP transport of the toolkit on Boost.Beast: accepts connections, reads requests with a
+// body limit that depends on the target, hands them to the Router and writes its replies.
+#include "ui/server.h"
+
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <utility>  // before Asio under GCC 12
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include "ui/router.h"
+
+namespace ui {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, Router& router, const ServerOptions& options,
+             std::atomic<std::size_t>& open)
+      : stream_(std::move(socket)), router_(router), options_(options), open_(open) {}
+  ~Connection() { --open_; }
+
+  void start() { readHeader(); }
+
+ private:
+  void readHeader() {
+    parser_.emplace();
+    parser_->header_limit(64 * 1024);
+    // The limit of the target is set once the header is read (onHeader).
+    parser_->body_limit(std::max(options_.maxUploadBytes, options_.maxEventBytes));
+    stream_.expires_after(std::chrono::seconds(120));
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->onHeader(ec);
+                            });
+  }
+
+  void onHeader(beast::error_code ec) {
+    if (ec == http::error::body_limit) return tooLarge();
+    if (ec) return close();
+    bool upload = parser_->get().target().starts_with("/ui/upload");
+    std::uint64_t limit = upload ? options_.maxUploadBytes : options_.maxEventBytes;
+    if (auto length = parser_->content_length(); length && *length > limit) return tooLarge();
+    parser_->body_limit(limit);
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->onBody(ec);
+    });
+  }
+
+  void onBody(beast::error_code ec) {
+    if (ec == http::error::body_limit) return tooLarge();
+    if (ec) return close();
+    stream_.expires_never();  // a long report may run for minutes
+    auto& message = parser_->get();
+    keepAlive_ = message.keep_alive();
+    Request request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    request.cookie = std::string(message[http::field::cookie]);
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
+    request.fileName = std::string(message["X-File-Name"]);
+    request.eventHeader = std::string(message["X-Event"]);
+    request.body = std::move(message.body());
+    router_.route(std::move(request), [self = shared_from_this()](Reply reply) {
+      asio::post(self->stream_.get_executor(),
+                 [self, reply = std::move(reply)]() mutable { self->write(std::move(reply)); });
+    });
+  }
+
+  void tooLarge() {
+    Reply reply;
+    reply.status = 413;
+    reply.body = R"({"error":"request too large"})";
+    keepAlive_ = false;
+    write(std::move(reply));
+  }
+
+  void write(Reply reply) {
+    auto response = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(reply.status), 11);
+    response->set(http::field::server, "velquor");
+    response->set(http::field::content_type, reply.contentType);
+    response->set(http::field::cache_control, reply.cacheControl);
+    response->set("X-Content-Type-Options", "nosniff");
+    response->set("X-Frame-Options", "SAMEORIGIN");
+    response->set("Referrer-Policy", "same-origin");
+    if (!reply.encoding.empty()) {
+      response->set(http::field::content_encoding, reply.encoding);
+      response->set(http::field::vary, "Accept-Encoding");
+    }
+    if (!reply.disposition.empty()) response->set(http::field::content_disposition, reply.disposition);
+    for (const auto& cookie : reply.setCookies) response->insert(http::field::set_cookie, cookie);
+    response->body() = std::move(reply.body);
+    response->keep_alive(keepAlive_);
+    response->prepare_payload();
+    stream_.expires_after(std::chrono::seconds(120));
+    http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+      if (ec || !self->keepAlive_) return self->close();
+      self->readHeader();
+    });
+  }
+
+  // Shuts our side, then reads until the client closes: closing with unread data would
+  // reset the connection and lose the answer just written (a refused large body).
+  void close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(std::chrono::seconds(5));
+    drain();
+  }
+
+  void drain() {
+    stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (!ec) self->drain();
+    });
+  }
+
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  Router& router_;
+  const ServerOptions& options_;
+  std::atomic<std::size_t>& open_;
+  std::array<char, 4096> scratch_;
+  bool keepAlive_ = true;
+};
+
+}  // namespace
+
+struct Server::Impl {
+  Impl(ServerOptions o, std::function<void(Session&)> start)
+      : options(std::move(o)), router(options, std::move(start)), acceptor(io), sweeper(io), signals(io) {
+    tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(asio::socket_base::reuse_address(true));
+    acceptor.bind(endpoint);
+    acceptor.listen(asio::socket_base::max_listen_connections);
+  }
+
+  void accept() {
+    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (acceptor.is_open()) accept();
+        return;
+      }
+      if (open >= options.maxConnections) {
+        beast::error_code ignored;
+        socket.close(ignored);
+      } else {
+        ++open;
+        std::make_shared<Connection>(std::move(socket), router, options, open)->start();
+      }
+      accept();
+    });
+  }
+
+  void sweep() {
+    sweeper.expires_after(std::chrono::seconds(1));
+    sweeper.async_wait([this](beast::error_code ec) {
+      if (ec) return;
+      router.sweep();
+      sweep();
+    });
+  }
+
+  void start() {
+    if (!threads.empty()) return;
+    accept();
+    sweep();
+    for (int i = 0; i < std::max(1, options.ioThreads); ++i) threads.emplace_back([this] { io.run(); });
+  }
+
+  void requestStop() {
+    std::lock_guard lock(mutex);
+    stopRequested = true;
+    done.notify_all();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      if (stopped) return;
+      stopped = true;
+      done.notify_all();
+    }
+    asio::post(io, [this] {
+      beast::error_code ignored;
+      acceptor.close(ignored);
+      sweeper.cancel();
+      signals.cancel();
+    });
+    io.stop();
+    for (auto& t : threads)
+      if (t.joinable()) t.join();
+    router.shutdown();
+  }
+
+  ServerOptions options;
+  asio::io_context io;
+  Router router;
+  tcp::acceptor acceptor;
+  asio::steady_timer sweeper;
+  asio::signal_set signals;
+  std::vector<std::thread> threads;
+  std::atomic<std::size_t> open{0};
+  std::mutex mutex;
+  std::condition_variable done;
+  bool stopRequested = false;
+  bool stopped = false;
+};
+
+Server::Server(ServerOptions options, std::function<void(Session&)> start)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(start))) {}
+
+Server::~Server() { stop(); }
+
+unsigned short Server::port() const { return impl_->acceptor.local_endpoint().port(); }
+
+void Server::start() { impl_->start(); }
+
+void Server::run() {
+  impl_->signals.add(SIGINT);
+  impl_->signals.add(SIGTERM);
+  impl_->signals.async_wait([this](beast::error_code ec, int signal) {
+    if (ec) return;
+    std::fprintf(stderr, "ui: signal %d, stopping\n", signal);
+    impl_->requestStop();
+  });
+  start();
+  {
+    std::unique_lock lock(impl_->mutex);
+    impl_->done.wait(lock, [this] { return impl_->stopRequested || impl_->stopped; });
+  }
+  stop();
+}
+
+void Server::stop() { impl_->stop(); }
+
+std::size_t Server::sessionCount() const { return impl_->router.sessionCount(); }
+
+}  // namespace ui

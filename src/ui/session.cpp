@@ -1,0 +1,213 @@
+#include "ui/session.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/random.h"
+#include "ui/session_pending.h"
+
+namespace ui {
+
+std::int64_t steadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+constexpr std::string_view kResourcePrefix = "/ui/r/";
+
+bool isCookieName(std::string_view name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+// Class name without namespaces, as written in the screen's source.
+std::string plainName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace
+
+Session::Session(std::string id, const App& app)
+    : id_(std::move(id)), app_(&app), pending_(std::make_unique<Pending>()) {
+  idleSince_ = now();
+  deadline_ = idleSince_ + app_->idleTimeoutMs;
+}
+
+Session::~Session() {
+  questions_.clear();
+  doomed_.clear();
+  created_.clear();
+  // Forms first: their controls unregister from the lists below.
+  forms_.clear();
+}
+
+void Session::adopt(std::unique_ptr<Form> form, const std::type_info& type) {
+  form->className_ = plainName(type);
+  form->type_ = type;
+  created_.push_back(form.get());
+  forms_.push_back(std::move(form));
+}
+
+Form* Session::findByType(const std::type_info& type) const {
+  for (const auto& f : forms_)
+    if (f->type_ == type && std::find(doomed_.begin(), doomed_.end(), f.get()) == doomed_.end())
+      return f.get();
+  return nullptr;
+}
+
+Form* Session::findForm(std::string_view className) const {
+  for (const auto& f : forms_)
+    if (f->className() == className) return f.get();
+  return nullptr;
+}
+
+Form* Session::mainForm() const {
+  for (const auto& f : forms_)
+    if (f->isMainWindow()) return f.get();
+  return nullptr;
+}
+
+std::string Session::cookie(std::string_view name) const {
+  for (const auto& [n, value] : cookies_)
+    if (n == name) return value;
+  return {};
+}
+
+void Session::setCookie(std::string name, std::string value, int days) {
+  if (!isCookieName(name)) throw std::invalid_argument("bad cookie name: " + name);
+  auto it = std::find_if(cookies_.begin(), cookies_.end(),
+                         [&](const auto& c) { return c.first == name; });
+  if (it != cookies_.end())
+    it->second = value;
+  else
+    cookies_.emplace_back(name, value);
+  pending_->cookies.push_back({{"name", name}, {"value", value}, {"days", days}});
+}
+
+void Session::setBrowserCookies(std::map<std::string, std::string, std::less<>> cookies) {
+  cookies_.assign(cookies.begin(), cookies.end());
+}
+
+void Session::restart() {
+  pushOp({{"op", "restart"}});
+  pending_->endAfter = true;
+}
+
+void Session::terminate() {
+  pushOp({{"op", "page"}, {"url", "/ui/terminated"}});
+  pending_->endAfter = true;
+}
+
+void Session::end() {
+  if (ended_) return;
+  ended_ = true;
+  auto handlers = std::move(onEnd_);
+  for (auto& handler : handlers) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ui: session end handler failed: %s\n", e.what());
+    }
+  }
+}
+
+bool Session::expireIfIdle() {
+  if (ended_) return true;
+  const std::int64_t t = now();
+  if (t < deadline_) return false;
+  if (timeoutHook_ && t - idleSince_ < app_->idleCapMs) {
+    int extension = timeoutHook_(*this);
+    if (extension > 0) {
+      deadline_ = std::min(t + extension, idleSince_ + app_->idleCapMs);
+      return false;
+    }
+  }
+  end();
+  return true;
+}
+
+std::string Session::publish(Resource resource) {
+  std::string id = randomToken();
+  resources_.emplace(id, std::move(resource));
+  return std::string(kResourcePrefix) + id;
+}
+
+void Session::unpublish(std::string_view url) {
+  if (!url.starts_with(kResourcePrefix)) return;
+  auto it = resources_.find(url.substr(kResourcePrefix.size()));
+  if (it != resources_.end()) resources_.erase(it);
+}
+
+const Resource* Session::resource(std::string_view id) const {
+  auto it = resources_.find(id);
+  return it == resources_.end() ? nullptr : &it->second;
+}
+
+void Session::download(Resource resource) {
+  std::string name = resource.downloadName;
+  std::string url = publish(std::move(resource));
+  pushOp({{"op", "download"}, {"url", url}, {"name", name}});
+}
+
+void Session::openUrl(std::string url) { pushOp({{"op", "open"}, {"url", std::move(url)}}); }
+
+void Session::message(std::string text) {
+  pushOp({{"op", "msg"}, {"id", 0}, {"text", std::move(text)}, {"buttons", {app_->okText}}});
+}
+
+void Session::question(Form& owner, std::string text, Handler yes, Handler no) {
+  std::uint64_t id = ++nextQuestion_;
+  questions_.push_back({id, &owner, std::move(yes), std::move(no)});
+  pushOp({{"op", "msg"},
+          {"id", id},
+          {"text", std::move(text)},
+          {"ask", true},
+          {"buttons", {app_->yesText, app_->noText}}});
+}
+
+void Session::pushOp(nlohmann::json op) { pending_->ops.push_back(std::move(op)); }
+
+nlohmann::json& Session::reply() { return pending_->reply; }
+
+void Session::markDirty(Widget& widget) { dirty_.push_back(&widget); }
+
+void Session::forget(Widget& widget) { std::erase(dirty_, &widget); }
+
+void Session::requestFocus(Widget& widget) {
+  pushOp({{"op", "focus"}, {"f", widget.form().className()}, {"w", widget.name()}});
+}
+
+void Session::destroyLater(Form& form) {
+  if (std::find(doomed_.begin(), doomed_.end(), &form) == doomed_.end()) doomed_.push_back(&form);
+}
+
+void Session::destroyPending() {
+  for (Form* form : std::exchange(doomed_, {})) {
+    std::erase_if(questions_, [&](const Question& q) { return q.owner == form; });
+    auto created = std::find(created_.begin(), created_.end(), form);
+    if (created != created_.end())
+      created_.erase(created);
+    else
+      pending_->removed.push_back(form->className());
+    std::erase_if(forms_, [&](const auto& f) { return f.get() == form; });
+  }
+}
+
+}  // namespace ui

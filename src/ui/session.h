@@ -1,0 +1,216 @@
+// ui/session.h — one browser session: its forms (one per class), cookies, messages and
+// questions, published files, the logged-in flag and the idle time-out hook.
+//
+//   auto& lista = session.form<TListadoForm>();   // created on first use, then reused
+//   lista.show();
+//   session.setCookie("vFormato", "Carta", 365);
+//
+// Everything here runs on the session's event thread, one event at a time; nothing is
+// shared between sessions but the App they were made from.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "ui/form.h"
+
+namespace ui {
+
+class Session;
+
+// Milliseconds of a monotonic clock.
+std::int64_t steadyMillis();
+
+// What every session of one server or test driver shares.
+struct App {
+  // Called once per session, on its first event: opens the main window and installs hooks.
+  std::function<void(Session&)> start;
+  // Milliseconds now; the test driver replaces it with a virtual clock.
+  std::function<std::int64_t()> clock = steadyMillis;
+  std::int64_t idleTimeoutMs = 600000;
+  // No time-out hook may keep an idle session longer than this.
+  std::int64_t idleCapMs = 3600000;
+  // Shown by the placeholder page when start() opens no window.
+  std::string title = "Velquor NET";
+  // Captions of the message boxes' buttons.
+  std::string okText = "Aceptar";
+  std::string yesText = "Sí";
+  std::string noText = "No";
+  // Message for an upload over its control's limit.
+  std::string uploadTooLargeText = "ERROR: El archivo supera el tamaño máximo permitido.";
+};
+
+// A file or picture the browser may fetch through the session (never by path).
+struct Resource {
+  std::string contentType;
+  std::string path;                          // read from disk when set
+  std::shared_ptr<const std::string> bytes;  // otherwise served from memory
+  std::string downloadName;                  // non-empty: offered as a download
+};
+
+struct UploadedFile {
+  std::string name;
+  std::string bytes;
+};
+
+// A request the protocol refuses before anything changes (bad JSON shape, unknown control,
+// event for a hidden or disabled control, stale sequence).
+class ProtocolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Session {
+ public:
+  Session(std::string id, const App& app);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const std::string& id() const { return id_; }
+  const App& app() const { return *app_; }
+  std::int64_t now() const { return app_->clock(); }
+
+  template <class T>
+  T& form();
+  template <class T>
+  T* find() const;
+  Form* findForm(std::string_view className) const;
+  Form* mainForm() const;
+  const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
+
+  // The browser's screen (not page) size, known from the first event on.
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  // The browser page's size (the main window's client area).
+  int pageWidth() const { return pageWidth_; }
+  int pageHeight() const { return pageHeight_; }
+
+  // Cookies of the browser as of its last request, with this session's own writes.
+  std::string cookie(std::string_view name) const;
+  // Path "/", HttpOnly, SameSite=Strict; days 0 removes it.
+  void setCookie(std::string name, std::string value, int days);
+
+  bool loggedIn() const { return loggedIn_; }
+  void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+  // Runs when the session has been idle for the time-out; returns milliseconds to extend it
+  // by, 0 to let it end.
+  void onTimeout(std::function<int(Session&)> hook) { timeoutHook_ = std::move(hook); }
+  // Runs once when the session ends, whatever ends it.
+  void onEnd(Handler handler) { onEnd_.push_back(std::move(handler)); }
+  // Ends this session; the browser reloads into a new one at the start.
+  void restart();
+  // Ends this session; the browser shows the session-terminated page.
+  void terminate();
+  bool ended() const { return ended_; }
+
+  // Publishes a file or bytes under an unguessable URL that only this session can fetch.
+  std::string publish(Resource resource);
+  void unpublish(std::string_view url);
+  const Resource* resource(std::string_view id) const;
+  // Offers a file to the browser as a download.
+  void download(Resource resource);
+  // Opens an address in a new browser tab.
+  void openUrl(std::string url);
+
+  // Used by ui::info, ui::error, ui::confirm and friends (ui/message.h).
+  void message(std::string text);
+  void question(Form& owner, std::string text, Handler yes, Handler no);
+
+  // Protocol side (ui/protocol.cpp, HTTP server, test driver).
+  void setBrowserCookies(std::map<std::string, std::string, std::less<>> cookies);
+  // Runs one request of the browser and fills the response. Throws ProtocolError, with
+  // nothing changed, when the request is refused; lets a handler's exception through.
+  void handle(const nlohmann::json& request, nlohmann::json& response,
+              const UploadedFile* upload = nullptr);
+  // Runs server code as an event of its own (the test driver opens screens this way).
+  void perform(const Handler& action, nlohmann::json& response);
+  // Called when idle past the deadline: extends through the hook or ends the session.
+  // Returns whether the session ended.
+  bool expireIfIdle();
+  // Ends the session (runs onEnd handlers once).
+  void end();
+  std::int64_t idleDeadline() const { return deadline_; }
+  std::uint64_t lastSeq() const { return seq_; }
+
+  // Change tracking for Widget and Form.
+  void markDirty(Widget& widget);
+  void forget(Widget& widget);
+  void requestFocus(Widget& widget);
+  void destroyLater(Form& form);
+  int nextZ() { return ++z_; }
+  // The file of the upload event being handled, else null.
+  const UploadedFile* currentUpload() const;
+  // Extra data of the current response (a grid's window of rows).
+  nlohmann::json& reply();
+
+ private:
+  struct Pending;
+  struct Question {
+    std::uint64_t id;
+    Form* owner;
+    Handler yes;
+    Handler no;
+  };
+  void adopt(std::unique_ptr<Form> form, const std::type_info& type);
+  Form* findByType(const std::type_info& type) const;
+  struct Target;
+  Target resolve(const nlohmann::json& event, const UploadedFile* upload) const;
+  void checkValues(const nlohmann::json& values) const;
+  void applyValues(const nlohmann::json& values);
+  void run(const Target& target, const nlohmann::json& event);
+  void startSession(const nlohmann::json& event);
+  void flush(std::uint64_t seq, nlohmann::json& response);
+  void destroyPending();
+  void pushOp(nlohmann::json op);
+
+  std::string id_;
+  const App* app_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<Widget*> dirty_;
+  std::vector<Form*> created_;
+  std::vector<Form*> doomed_;
+  std::vector<Question> questions_;
+  std::vector<std::pair<std::string, std::string>> cookies_;
+  std::map<std::string, Resource, std::less<>> resources_;
+  std::vector<Handler> onEnd_;
+  std::function<int(Session&)> timeoutHook_;
+  std::unique_ptr<Pending> pending_;
+  std::unique_ptr<nlohmann::json> lastResponse_;
+  std::int64_t deadline_ = 0;
+  std::uint64_t seq_ = 0;
+  std::uint64_t nextQuestion_ = 0;
+  std::int64_t idleSince_ = 0;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  int pageWidth_ = 0;
+  int pageHeight_ = 0;
+  int z_ = 0;
+  bool loggedIn_ = false;
+  bool started_ = false;
+  bool ended_ = false;
+};
+
+template <class T>
+T& Session::form() {
+  if (auto* existing = find<T>()) return *existing;
+  auto created = std::make_unique<T>(*this);
+  T& result = *created;
+  adopt(std::move(created), typeid(T));
+  return result;
+}
+
+template <class T>
+T* Session::find() const {
+  return static_cast<T*>(findByType(typeid(T)));
+}
+
+}  // namespace ui

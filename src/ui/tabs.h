@@ -1,0 +1,52 @@
+// ui/tabs.h — a page control and its sheets.
+//
+//   ui::Tabs pcDatos{*this, "pcDatos"};
+//   ui::TabSheet tsGeneral{pcDatos, "tsGeneral", "General"};
+//   ui::Edit eNombre{tsGeneral, "eNombre"};
+//   pcDatos.setActive(tsGeneral);   tsFotos.hide();   // a hidden sheet loses its tab
+#pragma once
+#include <vector>
+
+#include "ui/widget.h"
+
+namespace ui {
+
+class TabSheet;
+
+class Tabs : public Container {
+ public:
+  Tabs(Container& parent, std::string name);
+
+  const std::vector<TabSheet*>& sheets() const { return sheets_; }
+  int activeIndex() const { return active_; }
+  // -1 when there are no sheets.
+  TabSheet* active() const;
+  void setActiveIndex(int index);
+  void setActive(TabSheet& sheet);
+
+  void writeProps(nlohmann::json& out, std::uint32_t props) const override;
+  bool checkValue(const nlohmann::json& value) const override;
+  void takeValue(const nlohmann::json& value) override;
+
+ private:
+  friend class TabSheet;
+  enum : std::uint32_t { kActive = kOwnFirst };
+  std::vector<TabSheet*> sheets_;
+  int active_ = 0;
+};
+
+class TabSheet : public Container {
+ public:
+  TabSheet(Tabs& tabs, std::string name, std::string caption = {});
+  ~TabSheet() override;
+  const std::string& caption() const { return caption_; }
+  void setCaption(std::string caption);
+  void writeProps(nlohmann::json& out, std::uint32_t props) const override;
+
+ private:
+  enum : std::uint32_t { kCaption = kOwnFirst };
+  Tabs& tabs_;
+  std::string caption_;
+};
+
+}  // namespace ui

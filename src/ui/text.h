@@ -1,0 +1,11 @@
+// ui/text.h — text helpers shared by the controls.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Upper case of ASCII and Latin-1 letters (á → Á, ñ → Ñ) in UTF-8 text; others unchanged.
+std::string upperCase(std::string_view text);
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+// In a real browser: typing and leaving an edit reaches the server, which answers in a
+// label or refuses with a message and takes the focus back; an event that cannot reach the
+// server is sent again; a Yes/No question runs the callback of the button pressed.
+import { expectText, w, withGallery } from "./harness.mjs";
+
+await withGallery(async (page) => {
+  await page.fill(w("eNombre"), "Ana");
+  await page.keyboard.press("Enter");
+  await expectText(page, w("kEco"), "Hola, Ana");
+  if ((await page.evaluate(() => document.activeElement?.closest("[data-w]")?.dataset.w)) !== "eCodigo")
+    throw new Error("Enter did not move to the next control");
+
+  await page.fill(w("eNombre"), "");
+  await page.click(w("eCodigo"));
+  await expectText(page, ".vq-message-text", "ERROR: Escriba un nombre.");
+  await page.click('.vq-message [data-answer="ok"]');
+  await page.waitForFunction(() => document.activeElement?.closest("[data-w]")?.dataset.w === "eNombre");
+  await page.fill(w("eNombre"), "Luz");
+
+  // The server cannot be reached once: the browser says so and sends the event again.
+  let dropped = false;
+  await page.route("**/ui/event", (route) => {
+    if (dropped) return route.continue();
+    dropped = true;
+    return route.abort("connectionreset");
+  });
+  await page.click(w("bPreguntar"));
+  await expectText(page, "#vq-unstable", "Su conexión a internet está inestable...");
+  await expectText(page, ".vq-message-text", "CONFIRMACIÓN: ¿Continuar?");
+  if (await page.locator("#vq-unstable").isVisible()) throw new Error("the unstable notice stayed");
+  await page.click('.vq-message [data-answer="yes"]');
+  await expectText(page, w("kEco"), "Respuesta: Sí");
+  await page.click(w("bPreguntar"));
+  await page.click('.vq-message [data-answer="no"]');
+  await expectText(page, w("kEco"), "Respuesta: No");
+});
+console.log("gallery events: passed");

@@ -1,0 +1,154 @@
+// Requests the browser (or anyone else) may send: every bad one is refused whole, before
+// anything changes; a repeated request gets the same answer without running twice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "gallery_form.h"
+#include "ui/test/driver.h"
+
+using gallery::TGalleryForm;
+using nlohmann::json;
+
+namespace {
+
+class ProtocolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    s.perform([&] {
+      form.bTerminar.hide();
+      form.bReiniciar.setEnabled(false);
+      form.kEco.setCaption("sin cambios");
+    });
+  }
+  json request(json event, json values = json::array()) {
+    return {{"seq", s.session().lastSeq() + 1}, {"v", std::move(values)}, {"e", std::move(event)}};
+  }
+  static json on(const char* kind, const char* widget) {
+    return {{"k", kind}, {"f", "TGalleryForm"}, {"w", widget}};
+  }
+
+  ui::test::Driver driver{gallery::start};
+  ui::test::TestSession& s = driver.open();
+  TGalleryForm& form = s.session().form<TGalleryForm>();
+};
+
+TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
+  const json typed = json::array({json::array({"TGalleryForm", "eNombre", "Eva"})});
+  struct Case {
+    const char* why;
+    json request;
+  };
+  const std::vector<Case> cases = {
+      {"not an object", json::array({1, 2})},
+      {"no sequence", {{"e", on("click", "bMensajes")}}},
+      {"no event", {{"seq", s.session().lastSeq() + 1}}},
+      {"sequence skipped", {{"seq", s.session().lastSeq() + 2}, {"e", on("click", "bMensajes")}}},
+      {"unknown form", request({{"k", "click"}, {"f", "TOtraForm"}, {"w", "bMensajes"}}, typed)},
+      {"unknown control", request(on("click", "bNoExiste"), typed)},
+      {"unknown event", request(on("explode", "bMensajes"), typed)},
+      {"value for unknown control", request(on("click", "bMensajes"), {{"TGalleryForm", "eX", "1"}})},
+      {"value of the wrong kind", request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", 5}})},
+      {"combo index out of range", request(on("click", "bMensajes"), {{"TGalleryForm", "cEstado", {7, "x"}}})},
+      {"hidden control", request(on("click", "bTerminar"), typed)},
+      {"disabled control", request(on("click", "bReiniciar"), typed)},
+      {"event without handler", request(on("dblclick", "bMensajes"), typed)},
+      {"unbound form key", request({{"k", "key"}, {"f", "TGalleryForm"}, {"key", "F2"}}, typed)},
+      {"unknown key", request({{"k", "key"}, {"f", "TGalleryForm"}, {"key", "F12"}}, typed)},
+      {"hidden form", request({{"k", "key"}, {"f", "TGalleryDialogForm"}, {"key", "Escape"}}, typed)},
+      {"main window close", request({{"k", "close"}, {"f", "TGalleryForm"}}, typed)},
+      {"second start", request({{"k", "start"}}, typed)},
+      {"too many rows", request({{"k", "rows"}, {"f", "TGalleryForm"}, {"w", "gDatos"}, {"start", 0}, {"count", 100000}})},
+      {"row out of range", request({{"k", "dblclick"}, {"f", "TGalleryForm"}, {"w", "gDatos"}, {"row", 100000}})},
+      {"upload without a file", request(on("upload", "uArchivo"), typed)},
+      {"unknown script event", request({{"k", "custom"}, {"f", "TGalleryForm"}, {"name", "x"}})},
+  };
+  s.perform([&] { s.session().form<gallery::TGalleryDialogForm>(); });
+  const auto seq = s.session().lastSeq();
+  for (const auto& c : cases) {
+    json response;
+    EXPECT_THROW(s.session().handle(c.request, response), ui::ProtocolError) << c.why;
+    EXPECT_EQ(form.eNombre.text(), "") << c.why;
+    EXPECT_EQ(form.kEco.caption(), "sin cambios") << c.why;
+    EXPECT_EQ(s.session().lastSeq(), seq) << c.why;
+  }
+}
+
+TEST_F(ProtocolTest, AFileSentWithAnotherEventIsRefused) {
+  ui::UploadedFile file{"a.txt", "x"};
+  json response;
+  EXPECT_THROW(s.session().handle(request(on("click", "bMensajes")), response, &file), ui::ProtocolError);
+}
+
+TEST_F(ProtocolTest, ValuesOfReadOnlyOrDisabledControlsAreIgnored) {
+  s.perform([&] {
+    form.eNombre.setText("servidor");
+    form.eNombre.setReadOnly(true);
+    form.eClave.setEnabled(false);
+  });
+  json response;
+  s.session().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "navegador"},
+                                                        {"TGalleryForm", "eClave", "secreto"},
+                                                        {"TGalleryForm", "eCodigo", "abc"}}),
+                     response);
+  EXPECT_EQ(form.eNombre.text(), "servidor");
+  EXPECT_EQ(form.eClave.text(), "");
+  EXPECT_EQ(form.eCodigo.text(), "ABC");
+}
+
+TEST_F(ProtocolTest, ARepeatedRequestGetsTheSameAnswerWithoutRunningAgain) {
+  json first, second;
+  json click = request(on("click", "bPreguntar"));
+  s.session().handle(click, first);
+  s.session().handle(click, second);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "bPreguntar.click"), 1);
+}
+
+TEST_F(ProtocolTest, TextIsSentAsTextAndChangesOnlyOnce) {
+  s.perform([&] { form.kEco.setCaption("<b>negrita</b>"); });
+  const auto& ops = s.lastResponse()["ops"];
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0], json({{"op", "set"}, {"f", "TGalleryForm"}, {"w", "kEco"},
+                          {"p", {{"cap", "<b>negrita</b>"}}}}));
+  s.perform([&] { form.kEco.setCaption("<b>negrita</b>"); });
+  EXPECT_TRUE(s.lastResponse()["ops"].empty());
+}
+
+TEST_F(ProtocolTest, TheFirstResponseCreatesTheWindowWithEveryControl) {
+  ui::test::Driver fresh{gallery::start};
+  auto& t = fresh.open();
+  const auto& ops = t.lastResponse()["ops"];
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0]["op"], "form");
+  EXPECT_EQ(ops[0]["f"], "TGalleryForm");
+  EXPECT_EQ(ops[0]["ws"].size(), form.widgets().size());
+  EXPECT_EQ(ops[0]["ws"][0]["w"], "kEco");
+}
+
+TEST_F(ProtocolTest, RestartAndTerminateEndTheSession) {
+  for (const char* button : {"bReiniciar", "bTerminar"}) {
+    auto& t = driver.open();
+    auto& g = t.session().form<TGalleryForm>();
+    t.perform([&] {
+      g.bReiniciar.setEnabled(true);
+      g.bTerminar.show();
+    });
+    bool ended = false;
+    t.session().onEnd([&] { ended = true; });
+    t.form("TGalleryForm").click(button);
+    EXPECT_TRUE(ended) << button;
+    EXPECT_TRUE(std::string(button) == "bReiniciar" ? t.restarted() : t.page() == "/ui/terminated")
+        << button;
+    EXPECT_THROW(t.form("TGalleryForm").click("bMensajes"), ui::ProtocolError) << button;
+  }
+}
+
+TEST_F(ProtocolTest, ASessionWithoutWindowsShowsThePlaceholderPage) {
+  ui::test::Driver empty;
+  auto& t = empty.open();
+  auto page = t.form("PlaceholderForm");
+  EXPECT_TRUE(page.visible());
+  EXPECT_EQ(page.text("kTitulo"), "Velquor NET");
+}
+
+}  // namespace
