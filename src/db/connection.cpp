@@ -112,7 +112,8 @@ Table Connection::run(const std::string& sql,
       return executeText(impl_->mysql, withLiterals(impl_->mysql, positional, values), affected);
     } catch (const Error& e) {
       if (attempt > 0) throw;
-      if (e.code() == ER_NEED_REPREPARE) {
+      // The table changed shape under a cached statement (a warehouse column was added).
+      if (e.code() == ER_NEED_REPREPARE || e.code() == CR_NEW_STMT_METADATA) {
         impl_->statements.erase(sql);
       } else if (isConnectionLost(e.code()) && !inTransaction_) {
         impl_->close();

@@ -95,3 +95,15 @@ DELIMITER ;
   // The connection stays usable after the CALL's extra status result.
   EXPECT_EQ(c.query("SELECT Plu FROM saldo WHERE Stock = 5").one().text("Plu"), "A;1");
 }
+
+// A warehouse column added while pooled connections hold "SELECT *" prepared.
+TEST_F(QueryTest, ACachedStatementFollowsATableThatGainedAColumn) {
+  c.runScript("CREATE TABLE productos (Plu VARCHAR(20)); INSERT INTO productos VALUES ('P1')");
+  const char* sql = "SELECT * FROM productos WHERE Plu = :Plu";
+  EXPECT_EQ(c.query(sql).bind("Plu", "P1").one().size(), 1u);
+  c.runScript("ALTER TABLE productos ADD COLUMN Norte DOUBLE NOT NULL DEFAULT 3");
+  auto row = c.query(sql).bind("Plu", "P1").one();
+  EXPECT_DOUBLE_EQ(row.number("Norte"), 3);
+  c.runScript("ALTER TABLE productos DROP COLUMN Norte");
+  EXPECT_EQ(c.query(sql).bind("Plu", "P1").one().size(), 1u);
+}
