@@ -1,6 +1,7 @@
 #include "server/session_start.h"
 
 #include "server/TMainMenuForm.h"
+#include "server/TRestablecerClaveForm.h"
 
 namespace server {
 
@@ -13,8 +14,9 @@ void startSession(ui::Session& session, std::shared_ptr<const common::Site> site
     s.form<TMainMenuForm>().cerrarRegistro();
     return 0;
   });
-  // FIXME: open TRestablecerClaveForm with the page's "restablecer" parameter once the toolkit
-  // hands the session the address it was started from.
+  // The link of a password-reset e-mail opens the page with its code.
+  if (auto code = session.pageParameter("restablecer"); !code.empty())
+    session.form<TRestablecerClaveForm>().abrir(code);
 }
 
 }  // namespace server

@@ -52,4 +52,19 @@ std::string setCookieHeader(std::string_view name, std::string_view value, int d
                      percentEncode(value), maxAge);
 }
 
+std::string queryValue(std::string_view query, std::string_view key) {
+  while (!query.empty()) {
+    auto end = query.find('&');
+    std::string_view pair = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (pair.starts_with(key) && pair.size() > key.size() && pair[key.size()] == '=') {
+      std::string value(pair.substr(key.size() + 1));
+      for (char& c : value)
+        if (c == '+') c = ' ';
+      return percentDecode(value);
+    }
+  }
+  return {};
+}
+
 }  // namespace ui

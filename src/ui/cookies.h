@@ -12,5 +12,7 @@ std::map<std::string, std::string, std::less<>> parseCookies(std::string_view he
 std::string setCookieHeader(std::string_view name, std::string_view value, int days);
 std::string percentEncode(std::string_view text);
 std::string percentDecode(std::string_view text);
+// The value of key in a URL query ("a=1&b=x+y"), decoded; "" when absent.
+std::string queryValue(std::string_view query, std::string_view key);
 
 }  // namespace ui

@@ -68,20 +68,6 @@ bool safeFileName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
-std::string queryValue(std::string_view query, std::string_view key) {
-  while (!query.empty()) {
-    auto end = query.find('&');
-    std::string_view pair = query.substr(0, end);
-    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
-    if (pair.starts_with(key) && pair.size() > key.size() && pair[key.size()] == '=') {
-      std::string value(pair.substr(key.size() + 1));
-      for (char& c : value)
-        if (c == '+') c = ' ';
-      return percentDecode(value);
-    }
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -175,6 +161,8 @@ Reply Router::newPage(const Request& request) {
     asio::post(old->strand, [old] { old->session.end(); });
   }
   auto slot = std::make_shared<Slot>(randomToken(), app_, pool_, ++counter_);
+  if (auto mark = request.target.find('?'); mark != std::string::npos)
+    slot->session.setPageQuery(request.target.substr(mark + 1));
   {
     std::lock_guard lock(mutex_);
     slots_.emplace(slot->session.id(), slot);

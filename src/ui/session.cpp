@@ -1,5 +1,7 @@
 #include "ui/session.h"
 
+#include "ui/cookies.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -89,6 +91,8 @@ std::string Session::cookie(std::string_view name) const {
     if (n == name) return value;
   return {};
 }
+
+std::string Session::pageParameter(std::string_view key) const { return queryValue(pageQuery_, key); }
 
 void Session::setCookie(std::string name, std::string value, int days) {
   if (!isCookieName(name)) throw std::invalid_argument("bad cookie name: " + name);

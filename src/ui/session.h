@@ -96,6 +96,9 @@ class Session {
 
   // Cookies of the browser as of its last request, with this session's own writes.
   std::string cookie(std::string_view name) const;
+  // A parameter of the address the page was opened with ("/?restablecer=..."), "" when absent.
+  std::string pageParameter(std::string_view key) const;
+  void setPageQuery(std::string query) { pageQuery_ = std::move(query); }
   // Path "/", HttpOnly, SameSite=Strict; days 0 removes it.
   void setCookie(std::string name, std::string value, int days);
 
@@ -180,6 +183,7 @@ class Session {
   std::vector<Form*> doomed_;
   std::vector<Question> questions_;
   std::vector<std::pair<std::string, std::string>> cookies_;
+  std::string pageQuery_;
   std::map<std::string, Resource, std::less<>> resources_;
   std::vector<Handler> onEnd_;
   std::function<int(Session&)> timeoutHook_;

@@ -175,8 +175,7 @@ TEST_F(TRecordarClaveFormTest, TheMailCarriesASingleUseResetLink) {
   std::string token = mail.substr(at + 14, 64);
 
   auto reset = [&](const std::string& clave) {
-    auto& r = open();
-    r.perform([&] { r.session().form<TRestablecerClaveForm>().abrir(token); });
+    auto& r = driver.open({}, 1366, 768, "restablecer=" + token);  // the e-mail's link
     auto form = r.form("TRestablecerClaveForm");
     form.type("eClave", clave);
     form.type("eConfirmaClave", clave);

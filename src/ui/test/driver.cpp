@@ -37,8 +37,9 @@ Driver::Driver(std::function<void(Session&)> start) {
 }
 
 TestSession& Driver::open(std::map<std::string, std::string> cookies, int screenWidth,
-                          int screenHeight) {
+                          int screenHeight, std::string pageQuery) {
   auto session = std::make_unique<Session>("test-" + std::to_string(++nextId_), app_);
+  session->setPageQuery(std::move(pageQuery));
   sessions_.push_back(std::make_unique<TestSession>(std::move(session), std::move(cookies)));
   TestSession& s = *sessions_.back();
   s.clock_ = &clock_;

@@ -187,7 +187,7 @@ class Driver {
   App& app() { return app_; }
   // A new browser session with these cookies, after its first event.
   TestSession& open(std::map<std::string, std::string> cookies = {}, int screenWidth = 1366,
-                    int screenHeight = 768);
+                    int screenHeight = 768, std::string pageQuery = {});
   std::int64_t now() const { return clock_; }
 
  private:
