@@ -52,10 +52,13 @@ SecretDefaults SecretDefaults::load(const std::filesystem::path& programFolder) 
   return secrets;
 }
 
-std::string newConfigurationFile() {
+std::string newConfigurationFile(const SecretDefaults& secrets) {
   std::string text = "[Parametros]\n";
-  for (const ConfigKey& key : kConfigKeys)
-    text += std::string(key.name) + "=" + std::string(key.newFileValue) + "\n";
+  for (const ConfigKey& key : kConfigKeys) {
+    std::string value(key.newFileValue);
+    if (key.name == kSmtpPasswordKey) value = secrets.smtpPassword;
+    text += std::string(key.name) + "=" + value + "\n";
+  }
   return text;
 }
 
@@ -67,8 +70,10 @@ Configuration Configuration::load(const std::filesystem::path& startFolder,
   auto file = readIniSection(path, kSection);
   if (!file && !std::filesystem::exists(path)) {
     std::ofstream out(path, std::ios::binary);
-    out << newConfigurationFile();
+    out << newConfigurationFile(secrets);
     if (!out.flush()) throw std::runtime_error("Cannot write " + path.string());
+    // It holds passwords: readable by the server's own user only.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     config.createdNow_ = true;
     for (const ConfigKey& key : kConfigKeys) config.values_[std::string(key.name)] = "";
     return config;

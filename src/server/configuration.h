@@ -56,7 +56,8 @@ private:
   std::map<std::string, std::string, std::less<>> values_;
 };
 
-// The template written when Control.ini is missing: "[Parametros]" and the nineteen lines.
-std::string newConfigurationFile();
+// The template written when Control.ini is missing: "[Parametros]" and the nineteen lines. The
+// SMTP password line carries its shipped default; the MySQL password line is written empty.
+std::string newConfigurationFile(const SecretDefaults& secrets);
 
 }  // namespace server

@@ -32,12 +32,15 @@ TEST_F(ConfigurationTest, FirstStartWritesTheTemplateAndRunsWithEmptySettings) {
   ASSERT_EQ(written.size(), 20u);
   EXPECT_EQ(written[0], "[Parametros]");
   EXPECT_EQ(written[1], "vAppName=Velquor Net R.U.N.O");
+  EXPECT_EQ(written[5], "vSmtpPassword=smtp-default");
   EXPECT_EQ(written[14], "vTextoCrearClientes=Crea tu cuenta GRATIS aquí!");
   EXPECT_EQ(written[19], "vPassword=");
   for (std::size_t i = 0; i < server::kConfigKeys.size(); ++i) {
     EXPECT_TRUE(written[i + 1].starts_with(std::string(server::kConfigKeys[i].name) + "="));
     EXPECT_EQ(config.value(server::kConfigKeys[i].name), "");
   }
+  EXPECT_EQ(fs::status(folder / "Control.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(config.pageTitle(), "Velquor NET R.U.N.O - Software integrado de gestión empresarial");
   EXPECT_EQ(config.terminatedMessage(), "Su sesión ha terminado. Gracias por usar");
 
