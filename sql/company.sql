@@ -142,3 +142,72 @@ CREATE TABLE IF NOT EXISTS fotografias (
   PRIMARY KEY (Id),
   KEY ix_fotografias_enlace (Enlace, Modulo, Tipo)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Warehouses, invoicing resolutions and products
+-- ---------------------------------------------------------------------------------------
+
+-- Each warehouse is also a quantity column of productos named after it, so names are
+-- unique and never change once movements refer to them.
+CREATE TABLE IF NOT EXISTS bodegas (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Nombre VARCHAR(20) NOT NULL,
+  Empresa VARCHAR(50) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_bodegas_nombre (Nombre)
+) ENGINE=InnoDB;
+
+-- Documents print the newest resolution (highest Id) of their company and branch.
+-- Empresa is as wide as the RazonSocial it holds.
+CREATE TABLE IF NOT EXISTS resoluciones (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL DEFAULT '',
+  Sucursal VARCHAR(50) NOT NULL DEFAULT 'Principal',
+  Tipo VARCHAR(50) NOT NULL DEFAULT '',
+  Numero VARCHAR(20) NOT NULL DEFAULT '',
+  Fecha DATE NULL DEFAULT NULL,
+  Prefijo VARCHAR(10) NOT NULL DEFAULT '',
+  Desde INT NOT NULL DEFAULT 0,
+  Hasta INT NOT NULL DEFAULT 0,
+  Observaciones VARCHAR(50) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_resoluciones_empresa (Empresa, Sucursal)
+) ENGINE=InnoDB;
+
+-- The catalogue. Warehouses add their quantity columns after these at run time.
+CREATE TABLE IF NOT EXISTS productos (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Activo TINYINT NOT NULL DEFAULT 1,
+  Plu VARCHAR(20) NOT NULL,
+  CodigoBarras VARCHAR(13) NULL DEFAULT NULL,
+  Referencia VARCHAR(10) NULL DEFAULT NULL,
+  Nombre VARCHAR(50) NOT NULL,
+  Marca VARCHAR(20) NOT NULL DEFAULT '',
+  Fabricante VARCHAR(20) NOT NULL DEFAULT '',
+  Descripcion VARCHAR(255) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Grupo VARCHAR(50) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  Descuento DOUBLE NOT NULL DEFAULT 0,
+  Ipoconsumo DOUBLE NOT NULL DEFAULT 0,
+  Costo DOUBLE NOT NULL DEFAULT 0,
+  MargenPublico DOUBLE NOT NULL DEFAULT 0,
+  MargenCredito DOUBLE NOT NULL DEFAULT 0,
+  MargenMayorista DOUBLE NOT NULL DEFAULT 0,
+  PrecioPublico DOUBLE NOT NULL DEFAULT 0,
+  PrecioCredito DOUBLE NOT NULL DEFAULT 0,
+  PrecioMayorista DOUBLE NOT NULL DEFAULT 0,
+  StockMinimo DOUBLE NOT NULL DEFAULT 0,
+  StockIdeal DOUBLE NOT NULL DEFAULT 0,
+  StockMaximo DOUBLE NOT NULL DEFAULT 0,
+  MostrarPublico TINYINT NOT NULL DEFAULT 1,
+  ManejaStock TINYINT NOT NULL DEFAULT 1,
+  Stock DOUBLE NOT NULL DEFAULT 0,
+  CentroCosto VARCHAR(20) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_productos_plu (Plu),
+  UNIQUE KEY uk_productos_codigo_barras (CodigoBarras),
+  UNIQUE KEY uk_productos_referencia (Referencia),
+  KEY ix_productos_nombre (Nombre)
+) ENGINE=InnoDB;

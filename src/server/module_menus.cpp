@@ -7,6 +7,8 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
+#include "masterdata/TListadoBodegasForm.h"
+#include "masterdata/TListadoEmpresasForm.h"
 #include "server/TAuditoriaForm.h"
 #include "server/TFormularioUsuariosForm.h"
 #include "server/TListadoUsuariosForm.h"
@@ -26,6 +28,8 @@ void nuevoUsuario(ui::Session& s, const MenuEntry&) {
   s.form<TFormularioUsuariosForm>().abrir(TFormularioUsuariosForm::Modo::Creando, {}, "Menu");
 }
 void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show(); }
+void listaEmpresas(ui::Session& s, const MenuEntry&) { s.form<TListadoEmpresasForm>().show(); }
+void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm>().show(); }
 
 constexpr DocumentType kCT{"CT", "Cotizacion", "Cotizaciones", "Cliente"};
 constexpr DocumentType kPD{"PD", "Orden de Pedido", "Ordenes de Pedido", "Cliente"};
@@ -59,7 +63,8 @@ const std::vector<MenuModule> kModules = {
     {"Empresas", 300, 28, 6000,
      {E("Cambiar de empresa", CambiarEmpresa, "INGRESA A CAMBIAR DE EMPRESA", "EMPRESAS")
           .requiring(Requisito::EmpresaLibre).opening(selectorEmpresa),
-      E("Ver empresas", VerCrearEmpresas, "INGRESA A ADMINISTRACIÓN DE EMPRESAS", "EMPRESAS"),
+      E("Ver empresas", VerCrearEmpresas, "INGRESA A ADMINISTRACIÓN DE EMPRESAS", "EMPRESAS")
+          .opening(listaEmpresas),
       E("Cambiar de sucursal", CambiarSucursal, "INGRESA A CAMBIAR DE SUCURSAL", "SUCURSALES")
           .requiring(Requisito::SucursalLibre).opening(selectorSucursal)}},
     {"Usuarios", 300, 28, 4000,
@@ -73,7 +78,7 @@ const std::vector<MenuModule> kModules = {
       E("Generar impresión de etiquetas", VerCrearProductos)}},
     {"Inventario", 400, 24, 22000,
      {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
-        "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS"),
+        "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS").opening(listaBodegas),
       E("Entrada de productos", VerCrearEntradas, "INGRESA A ADMINISTRACIÓN DE ENTRADA DE PRODUCTOS",
         "ENTRADA DE PRODUCTOS"),
       E("Salida de productos", VerCrearSalidas, "INGRESA A ADMINISTRACIÓN DE SALIDA DE PRODUCTOS",

@@ -8,6 +8,7 @@
 #include "db/error.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
+#include "masterdata/template_folder.h"
 #include "server/schema.h"
 
 namespace server {
@@ -58,19 +59,6 @@ void insertCompany(db::Connection& c, const Fields& e) {
   tx.commit();
 }
 
-// The company's own copy of the shipped templates, a direct child of Reports/.
-std::filesystem::path templateFolder(const std::filesystem::path& startFolder, const std::string& numero) {
-  auto reports = std::filesystem::weakly_canonical(startFolder / "Reports");
-  auto target = std::filesystem::weakly_canonical(reports / numero);
-  if (target.parent_path() != reports) throw SignupRefused("El número de identificación no es válido.");
-  return target;
-}
-
-void copyTemplates(const std::filesystem::path& startFolder, const std::filesystem::path& target) {
-  std::filesystem::create_directory(target);
-  std::filesystem::copy(startFolder / "Reports" / "Originales", target, std::filesystem::copy_options::recursive);
-}
-
 }  // namespace
 
 std::string companyDatabaseName(std::string_view razonSocial) {
@@ -114,9 +102,8 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
   if (!validIdentification(numero))
     throw SignupRefused("El número de identificación solo admite dígitos y, tras un guion, el dígito de verificación.");
   std::string name = companyDatabaseName(empresa.at("RazonSocial"));
-  auto folder = templateFolder(startFolder, numero);
-  if (std::filesystem::exists(folder))
-    throw SignupRefused("Ya existe una empresa registrada con este número de identificación.");
+  if (std::string refusal = masterdata::templateFolderRefusal(startFolder, numero, name); !refusal.empty())
+    throw SignupRefused(refusal);
   db::Lease server = pool.borrow("");
   if (exists(*server, name))
     throw SignupRefused("Ya existe una cuenta con este nombre de empresa. Verifique e intente de nuevo.");
@@ -131,11 +118,11 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
   }
   auto undo = [&] {
     server->runScript("DROP DATABASE " + database.quoted());
-    std::filesystem::remove_all(folder);
+    masterdata::removeTemplateFolder(startFolder, numero, name);
   };
   try {
     insertCompany(*pool.borrow(name), empresa);
-    copyTemplates(startFolder, folder);
+    masterdata::createTemplateFolder(startFolder, numero, name);
   } catch (const db::Error& e) {
     undo();
     if (auto text = common::tooLong(e)) throw SignupRefused(*text);

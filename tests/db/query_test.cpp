@@ -98,12 +98,12 @@ DELIMITER ;
 
 // A warehouse column added while pooled connections hold "SELECT *" prepared.
 TEST_F(QueryTest, ACachedStatementFollowsATableThatGainedAColumn) {
-  c.runScript("CREATE TABLE productos (Plu VARCHAR(20)); INSERT INTO productos VALUES ('P1')");
-  const char* sql = "SELECT * FROM productos WHERE Plu = :Plu";
+  c.runScript("CREATE TABLE existencias (Plu VARCHAR(20)); INSERT INTO existencias VALUES ('P1')");
+  const char* sql = "SELECT * FROM existencias WHERE Plu = :Plu";
   EXPECT_EQ(c.query(sql).bind("Plu", "P1").one().size(), 1u);
-  c.runScript("ALTER TABLE productos ADD COLUMN Norte DOUBLE NOT NULL DEFAULT 3");
+  c.runScript("ALTER TABLE existencias ADD COLUMN Norte DOUBLE NOT NULL DEFAULT 3");
   auto row = c.query(sql).bind("Plu", "P1").one();
   EXPECT_DOUBLE_EQ(row.number("Norte"), 3);
-  c.runScript("ALTER TABLE productos DROP COLUMN Norte");
+  c.runScript("ALTER TABLE existencias DROP COLUMN Norte");
   EXPECT_EQ(c.query(sql).bind("Plu", "P1").one().size(), 1u);
 }

@@ -12,17 +12,17 @@ protected:
   vq::test::CompanyDatabase company;
   db::Connection& c = company.connection();
   void SetUp() override {
-    c.runScript("CREATE TABLE productos (Plu VARCHAR(20) PRIMARY KEY, Stock DOUBLE NOT NULL)");
-    c.runScript("INSERT INTO productos VALUES ('P1', 0)");
+    c.runScript("CREATE TABLE existencias (Plu VARCHAR(20) PRIMARY KEY, Stock DOUBLE NOT NULL)");
+    c.runScript("INSERT INTO existencias VALUES ('P1', 0)");
   }
-  std::int64_t count() { return c.query("SELECT COUNT(*) AS n FROM productos").one().integer("n"); }
+  std::int64_t count() { return c.query("SELECT COUNT(*) AS n FROM existencias").one().integer("n"); }
 };
 
 TEST_F(TransactionTest, AFailureMidwayLeavesNoRow) {
   try {
     db::Transaction tx = c.begin();
-    tx.query("INSERT INTO productos VALUES (:Plu, 1)").bind("Plu", "P2").execute();
-    tx.query("INSERT INTO productos VALUES (:Plu, 1)").bind("Plu", "P1").execute();  // duplicate
+    tx.query("INSERT INTO existencias VALUES (:Plu, 1)").bind("Plu", "P2").execute();
+    tx.query("INSERT INTO existencias VALUES (:Plu, 1)").bind("Plu", "P1").execute();  // duplicate
     tx.commit();
     FAIL();
   } catch (const db::Error&) {
@@ -33,8 +33,8 @@ TEST_F(TransactionTest, AFailureMidwayLeavesNoRow) {
 
 TEST_F(TransactionTest, CommitKeepsEveryRow) {
   db::Transaction tx = c.begin();
-  tx.query("INSERT INTO productos VALUES ('P2', 1)").execute();
-  tx.query("INSERT INTO productos VALUES ('P3', 1)").execute();
+  tx.query("INSERT INTO existencias VALUES ('P2', 1)").execute();
+  tx.query("INSERT INTO existencias VALUES ('P3', 1)").execute();
   tx.commit();
   EXPECT_EQ(count(), 3);
 }
@@ -45,11 +45,11 @@ TEST_F(TransactionTest, RelativeUpdatesFromTwoThreadsLoseNothing) {
   auto add = [&] {
     for (int i = 0; i < 1000; ++i) {
       db::Lease lease = pool.borrow(company.name());
-      lease->query("UPDATE productos SET Stock = Stock + 1 WHERE Plu = :Plu").bind("Plu", "P1").execute();
+      lease->query("UPDATE existencias SET Stock = Stock + 1 WHERE Plu = :Plu").bind("Plu", "P1").execute();
     }
   };
   std::thread a(add), b(add);
   a.join();
   b.join();
-  EXPECT_DOUBLE_EQ(c.query("SELECT Stock FROM productos").one().number("Stock"), 2000);
+  EXPECT_DOUBLE_EQ(c.query("SELECT Stock FROM existencias").one().number("Stock"), 2000);
 }

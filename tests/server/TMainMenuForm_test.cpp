@@ -96,7 +96,6 @@ TEST_F(TMainMenuFormTest, BoundUsersLandInTheirCompanyAndBranchWithoutSelectors)
 }
 
 TEST_F(TMainMenuFormTest, TheDefaultWarehouseMustBeOneOfTheCompany) {
-  db().runScript("CREATE TABLE bodegas (Id INT AUTO_INCREMENT PRIMARY KEY, Nombre VARCHAR(20), Empresa VARCHAR(50))");
   db().query("INSERT INTO bodegas (Nombre, Empresa) VALUES ('Central', 'Comercial Andina'), ('Norte', 'Otra')").execute();
   addUser({.numero = id("1"), .correo = correo("1")});
   const std::pair<const char*, const char*> cases[] = {

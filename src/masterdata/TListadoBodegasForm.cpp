@@ -1,0 +1,173 @@
+#include "masterdata/TListadoBodegasForm.h"
+
+#include "common/grid_table.h"
+#include "common/guard.h"
+#include "common/pending_option.h"
+#include "common/permissions.h"
+#include "common/screen_area.h"
+#include "common/session_context.h"
+#include "masterdata/warehouse_name.h"
+#include "masterdata/warehouses.h"
+
+namespace {
+constexpr int kDiasCookie = 5000;
+}
+
+TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(session) {
+  setCaption("Listado de Bodegas");
+  layout();
+  gBodegas.setColumns({{.field = "Id", .title = "Id", .width = 80},
+                       {.field = "Nombre", .title = "Nombre almacén o bodega", .width = 260, .editor = ui::Editor::Text},
+                       {.field = "Empresa", .title = "Empresa", .width = 300, .editor = ui::Editor::DropDown}});
+  gBodegas.onCellEdit([this](const ui::CellEdit& e) { return gBodegasCellEdit(e); });
+  tActiva.onTimer([this] { tActivaTimer(); });
+  bNuevo.onClick([this] { bNuevoClick(); });
+  bEditar.onClick([this] { bEditarClick(); });
+  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bEliminar.onClick([this] { bEliminarClick(); });
+  bGuardar.onClick([this] { bGuardarClick(); });
+  botonOpciones.onClick([this] { botonOpcionesClick(); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  onKey(ui::Key::F6, [this] { bGuardarClick(); });
+  onKey(ui::Key::Insert, [this] { bNuevoClick(); });
+  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onShow([this] {
+    common::fillBelowTopBar(*this);
+    tActiva.setEnabled(true);
+  });
+}
+
+void TListadoBodegasForm::layout() {
+  int left = 8;
+  for (ui::Button* b : {&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &botonOpciones, &bSalir}) {
+    b->setBounds(left, 8, 118, 40);
+    left += 122;
+  }
+  gBodegas.setBounds(8, 56, 700, 500);
+}
+
+bool TListadoBodegasForm::puedeEditar() const {
+  return perm::allowed(common::context(session()).vPermisos, perm::EditarBodegas);
+}
+
+void TListadoBodegasForm::tActivaTimer() {
+  tActiva.setEnabled(false);
+  std::vector<std::string> empresas{"Seleccione"};
+  for (const db::Row& row : common::context(session()).company()->query(
+           "SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id").all())
+    empresas.push_back(row.text("RazonSocial"));
+  gBodegas.setColumnOptions("Empresa", ui::makeItems(std::move(empresas)));
+  cargar();
+}
+
+void TListadoBodegasForm::cargar() {
+  tabla_ = common::gridTable(
+      common::context(session()).company()->query("SELECT * FROM bodegas WHERE Id > 0 ORDER BY Id").table());
+  gBodegas.setSource(tabla_, ui::Keep::Position);
+  gBodegas.setReadOnly(!puedeEditar());
+  pendiente_ = Pendiente::Ninguno;
+  filaPendiente_ = -1;
+}
+
+void TListadoBodegasForm::bNuevoClick() {
+  if (!tabla_ || pendiente_ != Pendiente::Ninguno) return;
+  tabla_->add({std::monostate{}, std::string(), std::string("Seleccione")});
+  pendiente_ = Pendiente::Insert;
+  filaPendiente_ = static_cast<int>(tabla_->size()) - 1;
+  gBodegas.setReadOnly(false);
+  gBodegas.reload();
+  gBodegas.setRow(filaPendiente_);
+}
+
+void TListadoBodegasForm::bEditarClick() {
+  if (gBodegas.row() < 0 || pendiente_ != Pendiente::Ninguno) return;
+  if (!common::permitted(*this, perm::EditarBodegas)) return;
+  empezarEdicion(gBodegas.row());
+}
+
+void TListadoBodegasForm::empezarEdicion(int row) {
+  pendiente_ = Pendiente::Edit;
+  filaPendiente_ = row;
+  nombreAnterior_ = gBodegas.textAt(row, "Nombre");
+}
+
+bool TListadoBodegasForm::gBodegasCellEdit(const ui::CellEdit& e) {
+  if (e.field != "Nombre" && e.field != "Empresa") return false;
+  int row = static_cast<int>(e.row);
+  if (pendiente_ == Pendiente::Ninguno) {
+    if (!common::permitted(*this, perm::EditarBodegas)) return false;
+    empezarEdicion(row);
+  }
+  if (row != filaPendiente_) {
+    ui::error(*this, "Guarde primero el almacén o bodega que está editando.");
+    return false;
+  }
+  tabla_->set(e.row, e.field, e.text);
+  return true;
+}
+
+void TListadoBodegasForm::bGuardarClick() {
+  if (pendiente_ == Pendiente::Ninguno) return;
+  auto fila = static_cast<std::size_t>(filaPendiente_);
+  std::string nombre = masterdata::warehouseName(gBodegas.textAt(fila, "Nombre")).name;
+  std::string empresa = gBodegas.textAt(fila, "Empresa");
+  tabla_->set(fila, "Nombre", nombre);
+  gBodegas.reload();
+  std::int64_t id = pendiente_ == Pendiente::Edit ? std::stoll(gBodegas.textAt(fila, "Id")) : 0;
+  if (!guardar(id, nombre, empresa)) return;
+  ui::message(*this, "INFO: Datos guardatos exitosamente.");
+  cargar();
+}
+
+// Refusals leave the row pending, as typed, so the user can correct it.
+bool TListadoBodegasForm::guardar(std::int64_t id, const std::string& nombre, const std::string& empresa) {
+  auto& ctx = common::context(session());
+  std::string refusal = masterdata::warehouseRefusal(*ctx.company(), nombre, empresa, id);
+  if (refusal.empty() && id != 0 && nombre != nombreAnterior_ &&
+      masterdata::warehouseHasMovements(*ctx.company(), nombreAnterior_))
+    refusal = "El almacén o bodega " + nombreAnterior_ +
+              " ya tiene movimientos de inventario y no se le puede cambiar el nombre.";
+  if (!refusal.empty()) {
+    ui::error(*this, refusal);
+    return false;
+  }
+  if (id == 0) {
+    masterdata::createWarehouse(ctx, nombre, empresa);
+  } else {
+    masterdata::updateWarehouse(ctx, id, nombreAnterior_, nombre, empresa);
+    cambiarPredeterminada(nombreAnterior_, nombre);
+  }
+  return true;
+}
+
+// This browser's default follows its warehouse's new name.
+void TListadoBodegasForm::cambiarPredeterminada(const std::string& anterior, const std::string& nombre) {
+  auto& ctx = common::context(session());
+  if (ctx.vBodega != anterior || anterior == nombre) return;
+  ctx.vBodega = nombre;
+  session().setCookie("vBodega", nombre, kDiasCookie);
+}
+
+void TListadoBodegasForm::bEliminarClick() {
+  if (gBodegas.row() < 0) return;
+  if (pendiente_ == Pendiente::Insert && gBodegas.row() == filaPendiente_) return cargar();
+  if (!common::permitted(*this, perm::EliminarBodegas)) return;
+  std::string nombre = gBodegas.text("Nombre");
+  std::int64_t id = std::stoll(gBodegas.text("Id"));
+  ui::confirm(*this,
+              "Desea eliminar la bodega " + nombre + "?. Los datos de transacciones de la misma permanecerán intactos.",
+              [this, id, nombre] {
+                masterdata::deleteWarehouse(common::context(session()), id, nombre);
+                cargar();
+              });
+}
+
+void TListadoBodegasForm::botonOpcionesClick() {
+  if (gBodegas.row() < 0 || gBodegas.text("Id").empty()) return;
+  if (!common::permitted(*this, perm::EstablecerBodegaPredeterminada)) return;
+  std::string nombre = gBodegas.text("Nombre");
+  common::context(session()).vBodega = nombre;
+  session().setCookie("vBodega", nombre, kDiasCookie);
+  ui::message(*this, "Se configuró " + nombre + " como bodega predeterminada para operaciones de venta de esta terminal");
+}

@@ -1,0 +1,126 @@
+#include "masterdata/companies.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/audit.h"
+#include "db/identifier.h"
+#include "db/transaction.h"
+#include "masterdata/template_folder.h"
+
+namespace masterdata {
+
+namespace {
+
+std::string afectado(const CompanyFields& fields) {
+  return field(fields, "NumeroIdentificacion") + "-" + field(fields, "RazonSocial");
+}
+
+db::Query bindAll(db::Query query, const CompanyFields& fields) {
+  for (const auto& [column, value] : fields) query.bind(column, value);
+  return query;
+}
+
+std::string columnList(const CompanyFields& fields, const char* prefix) {
+  std::string out;
+  for (const auto& [column, value] : fields)
+    out += (out.empty() ? "" : ", ") + std::string(prefix) + db::Identifier::checked(column).name();
+  return out;
+}
+
+std::string assignments(const CompanyFields& fields) {
+  std::string out;
+  for (const auto& [column, value] : fields) {
+    auto name = db::Identifier::checked(column);
+    out += (out.empty() ? "" : ", ") + name.quoted() + " = :" + name.name();
+  }
+  return out;
+}
+
+// Every table that names its company keeps following it.
+void carryName(db::Transaction& tx, const std::string& anterior, const std::string& nuevo) {
+  auto tables = tx.query("SELECT TABLE_NAME AS Tabla FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND COLUMN_NAME = 'Empresa' AND TABLE_NAME <> 'empresas'")
+                    .all();
+  for (const db::Row& row : tables)
+    tx.query("UPDATE " + db::Identifier::checked(row.text("Tabla")).quoted() +
+             " SET Empresa = :Nuevo WHERE Empresa = :Anterior")
+        .bind("Nuevo", nuevo)
+        .bind("Anterior", anterior)
+        .execute();
+}
+
+}  // namespace
+
+std::string field(const CompanyFields& fields, const std::string& column) {
+  for (const auto& [name, value] : fields)
+    if (name == column) return value;
+  throw std::out_of_range("no company field " + column);
+}
+
+bool companyValueTaken(const common::SessionContext& ctx, const std::string& column, const std::string& value,
+                       std::int64_t id) {
+  return !ctx.company()
+              ->query("SELECT Id FROM empresas WHERE " + db::Identifier::checked(column).quoted() +
+                      " = :Valor AND Id <> :Id")
+              .bind("Valor", value)
+              .bind("Id", id)
+              .all()
+              .empty();
+}
+
+std::int64_t createCompany(const common::SessionContext& ctx, const CompanyFields& fields) {
+  db::Lease c = ctx.company();
+  db::Transaction tx = c->begin();
+  bindAll(tx.query("INSERT INTO empresas (" + columnList(fields, "") + ") VALUES (" + columnList(fields, ":") + ")"),
+          fields)
+      .execute();
+  std::int64_t id = static_cast<std::int64_t>(c->lastInsertId());
+  tx.query("INSERT INTO sucursales (Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
+           "CorreoElectronico, Empresa) VALUES ('Principal', :Direccion, :Barrio, :Ciudad, :TelefonoFijo, "
+           ":TelefonoMovil, :CorreoElectronico, :RazonSocial)")
+      .bind("Direccion", field(fields, "Direccion"))
+      .bind("Barrio", field(fields, "Barrio"))
+      .bind("Ciudad", field(fields, "Ciudad"))
+      .bind("TelefonoFijo", field(fields, "TelefonoFijo"))
+      .bind("TelefonoMovil", field(fields, "TelefonoMovil"))
+      .bind("CorreoElectronico", field(fields, "CorreoElectronico"))
+      .bind("RazonSocial", field(fields, "RazonSocial"))
+      .execute();
+  common::audit(tx, ctx, "CREA NUEVA EMPRESA", "EMPRESAS", afectado(fields));
+  std::string nit = field(fields, "NumeroIdentificacion");
+  bool existed = std::filesystem::exists(ctx.site->startFolder / "Reports" / nit);
+  createTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+  try {
+    tx.commit();
+  } catch (...) {
+    if (!existed) removeTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+    throw;
+  }
+  return id;
+}
+
+void updateCompany(const common::SessionContext& ctx, std::int64_t id, const std::string& razonAnterior,
+                   const CompanyFields& fields) {
+  db::Lease c = ctx.company();
+  db::Transaction tx = c->begin();
+  bindAll(tx.query("UPDATE empresas SET " + assignments(fields) + " WHERE Id = :IdEmpresa"), fields)
+      .bind("IdEmpresa", id)
+      .execute();
+  if (field(fields, "RazonSocial") != razonAnterior) carryName(tx, razonAnterior, field(fields, "RazonSocial"));
+  common::audit(tx, ctx, "EDITA EMPRESA", "EMPRESAS", afectado(fields));
+  tx.commit();
+}
+
+void deleteCompany(const common::SessionContext& ctx, std::int64_t id) {
+  db::Lease c = ctx.company();
+  db::Row row = c->query("SELECT NumeroIdentificacion, RazonSocial FROM empresas WHERE Id = :Id").bind("Id", id).one();
+  std::string nit = row.text("NumeroIdentificacion");
+  db::Transaction tx = c->begin();
+  tx.query("DELETE FROM empresas WHERE Id = :Id").bind("Id", id).execute();
+  common::audit(tx, ctx, "ELIMINA EMPRESA", "EMPRESAS", nit + "-" + row.text("RazonSocial"));
+  tx.commit();
+  removeTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+}
+
+}  // namespace masterdata
