@@ -24,7 +24,7 @@
 #include "designer/connection_settings.h"
 #include "designer/data_tree.h"
 #include "designer/database_fields.h"
-#include "designer/object_inspector.h"
+#include "designer/property_panel.h"
 #include "designer/page_view.h"
 #include "designer/preview_window.h"
 #include "designer/properties.h"

@@ -78,11 +78,11 @@ std::string formatValue(const Value& value, const DisplayFormat& format, const L
   return value.toText(locale);
 }
 
-DisplayFormat inlineFormat(std::string_view spec) {
+DisplayFormat inlineFormat(std::string_view pattern) {
   DisplayFormat format;
-  if (spec.empty()) return format;
-  const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(spec[0])));
-  std::string rest(spec.substr(1));
+  if (pattern.empty()) return format;
+  const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[0])));
+  std::string rest(pattern.substr(1));
   if (kind == 'n') {
     format.kind = FormatKind::Numeric;
     char last = 0;

@@ -15,6 +15,6 @@ namespace report {
 std::string formatValue(const Value& value, const DisplayFormat& format, const Locale& locale);
 
 // The inline format of a bracket (`[expr #n%2,2f]`): kind letter, then the format.
-DisplayFormat inlineFormat(std::string_view spec);
+DisplayFormat inlineFormat(std::string_view pattern);
 
 }  // namespace report

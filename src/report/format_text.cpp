@@ -8,7 +8,7 @@
 namespace report {
 namespace {
 
-struct Spec {
+struct Conversion {
   bool leftAlign = false;
   int width = -1, precision = -1;
   char type = 's';
@@ -51,33 +51,33 @@ std::string general(double value, int precision, const Locale& locale) {
   return text;
 }
 
-std::string convert(const Spec& spec, const Value& arg, const Locale& locale) {
-  switch (spec.type) {
+std::string convert(const Conversion& conversion, const Value& arg, const Locale& locale) {
+  switch (conversion.type) {
     case 'd': case 'u': {
       const std::int64_t n = arg.toInteger();
       std::string digits = std::to_string(n < 0 ? -n : n);
-      if (spec.precision > static_cast<int>(digits.size())) digits.insert(0, spec.precision - digits.size(), '0');
+      if (conversion.precision > static_cast<int>(digits.size())) digits.insert(0, conversion.precision - digits.size(), '0');
       return n < 0 ? "-" + digits : digits;
     }
     case 'x': {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(arg.toInteger()));
       std::string digits = buffer;
-      if (spec.precision > static_cast<int>(digits.size())) digits.insert(0, spec.precision - digits.size(), '0');
+      if (conversion.precision > static_cast<int>(digits.size())) digits.insert(0, conversion.precision - digits.size(), '0');
       return digits;
     }
-    case 'f': return formatFixed(arg.toDouble(), spec.precision < 0 ? 2 : spec.precision, false, locale);
-    case 'n': return formatFixed(arg.toDouble(), spec.precision < 0 ? 2 : spec.precision, true, locale);
-    case 'm': return money(arg.toDouble(), spec.precision < 0 ? locale.currencyDecimals : spec.precision, locale);
-    case 'e': return scientific(arg.toDouble(), spec.precision < 0 ? 15 : spec.precision, locale);
-    case 'g': return general(arg.toDouble(), spec.precision < 0 ? 15 : spec.precision, locale);
+    case 'f': return formatFixed(arg.toDouble(), conversion.precision < 0 ? 2 : conversion.precision, false, locale);
+    case 'n': return formatFixed(arg.toDouble(), conversion.precision < 0 ? 2 : conversion.precision, true, locale);
+    case 'm': return money(arg.toDouble(), conversion.precision < 0 ? locale.currencyDecimals : conversion.precision, locale);
+    case 'e': return scientific(arg.toDouble(), conversion.precision < 0 ? 15 : conversion.precision, locale);
+    case 'g': return general(arg.toDouble(), conversion.precision < 0 ? 15 : conversion.precision, locale);
     case 's': {
       std::string text = arg.toText(locale);
-      if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision) text.resize(spec.precision);
+      if (conversion.precision >= 0 && static_cast<int>(text.size()) > conversion.precision) text.resize(conversion.precision);
       return text;
     }
     case 'p': return "00000000";
-    default: throw Error(std::string("Format: unknown conversion %") + spec.type);
+    default: throw Error(std::string("Format: unknown conversion %") + conversion.type);
   }
 }
 
@@ -96,7 +96,7 @@ std::string formatText(std::string_view format, const std::vector<Value>& args, 
       out += '%';
       continue;
     }
-    Spec spec;
+    Conversion conversion;
     std::size_t start = i;
     int number = readNumber(format, i, args, next);
     if (i < format.size() && format[i] == ':') {
@@ -105,19 +105,19 @@ std::string formatText(std::string_view format, const std::vector<Value>& args, 
     } else {
       i = start;
     }
-    if (i < format.size() && format[i] == '-') spec.leftAlign = true, ++i;
-    spec.width = readNumber(format, i, args, next);
+    if (i < format.size() && format[i] == '-') conversion.leftAlign = true, ++i;
+    conversion.width = readNumber(format, i, args, next);
     if (i < format.size() && format[i] == '.') {
       ++i;
-      spec.precision = std::max(0, readNumber(format, i, args, next));
+      conversion.precision = std::max(0, readNumber(format, i, args, next));
     }
     if (i >= format.size()) throw Error("Format: incomplete conversion");
-    spec.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    conversion.type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
     if (next >= args.size()) throw Error("Format: missing argument " + std::to_string(next));
-    std::string text = convert(spec, args[next++], locale);
-    if (spec.width > static_cast<int>(text.size())) {
-      const std::string pad(spec.width - text.size(), ' ');
-      text = spec.leftAlign ? text + pad : pad + text;
+    std::string text = convert(conversion, args[next++], locale);
+    if (conversion.width > static_cast<int>(text.size())) {
+      const std::string pad(conversion.width - text.size(), ' ');
+      text = conversion.leftAlign ? text + pad : pad + text;
     }
     out += text;
   }

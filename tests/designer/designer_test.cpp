@@ -11,7 +11,7 @@
 #include "designer/collections.h"
 #include "designer/data_tree.h"
 #include "designer/designer_window.h"
-#include "designer/object_inspector.h"
+#include "designer/property_panel.h"
 #include "designer/page_view.h"
 #include "designer/query_dialog.h"
 #include "designer/template_edits.h"

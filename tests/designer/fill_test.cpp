@@ -8,7 +8,7 @@
 #include "designer/connection_settings.h"
 #include "designer/data_tree.h"
 #include "designer/designer_window.h"
-#include "designer/object_inspector.h"
+#include "designer/property_panel.h"
 #include "designer/preview_runner.h"
 #include "designer/preview_window.h"
 #include "designer/template_edits.h"

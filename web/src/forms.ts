@@ -1,7 +1,7 @@
 // A form: a window (caption bar, close button, modal veil), the page itself for the main
 // window, or a frame inside its host. Its controls are laid in creation order.
 import { app } from "./app";
-import type { Props, WidgetSpec } from "./types";
+import type { Props, WidgetPlan } from "./types";
 import type { WidgetView } from "./widgets/base";
 import { GridView, makeWidget, TabsView, TabView, TimerView } from "./widgets/index";
 
@@ -42,15 +42,15 @@ export class FormView {
     this.dragWithCaption();
   }
 
-  create(props: Props, specs: WidgetSpec[]) {
+  create(props: Props, plans: WidgetPlan[]) {
     // On the page (still hidden) before its controls are built: grids measure their element.
     Object.assign(this.props, props, { vis: false });
     this.place();
-    for (const spec of specs) {
-      const widget = makeWidget(this, spec.w, spec.k);
-      const parent = spec.in ? this.widgets.get(spec.in) : undefined;
-      this.widgets.set(spec.w, widget);
-      widget.mount(parent ? parent.container() : this.body, spec.p);
+    for (const plan of plans) {
+      const widget = makeWidget(this, plan.w, plan.k);
+      const parent = plan.in ? this.widgets.get(plan.in) : undefined;
+      this.widgets.set(plan.w, widget);
+      widget.mount(parent ? parent.container() : this.body, plan.p);
       if (parent instanceof TabsView && widget instanceof TabView) parent.addSheet(widget);
     }
     this.set(props);

@@ -1,7 +1,7 @@
 // Shapes of what the server sends.
 export type Props = Record<string, any>;
 
-export interface WidgetSpec {
+export interface WidgetPlan {
   w: string;
   k: string;
   in: string;
@@ -13,7 +13,7 @@ export interface Op {
   f?: string;
   w?: string;
   p?: Props;
-  ws?: WidgetSpec[];
+  ws?: WidgetPlan[];
   [key: string]: any;
 }
 

@@ -1,4 +1,4 @@
-// designer/object_inspector.h — the properties of the selected component, edited in place:
+// designer/property_panel.h — the properties of the selected component, edited in place:
 // position and size in mm, font, alignment, frame, colours, display format, text with its
 // [expressions], data set, visibility and event procedures. A list at the top picks any
 // component of the report by name.

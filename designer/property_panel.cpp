@@ -1,4 +1,4 @@
-#include "designer/object_inspector.h"
+#include "designer/property_panel.h"
 
 #include <QColorDialog>
 #include <QComboBox>
