@@ -70,4 +70,18 @@ std::string deleteBranch(const common::SessionContext& ctx, std::int64_t id) {
   return {};
 }
 
+void addMainBranch(db::Transaction& tx, const std::string& empresa, const BranchContact& contact) {
+  tx.query("INSERT INTO sucursales (Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
+           "CorreoElectronico, Empresa) VALUES ('Principal', :Direccion, :Barrio, :Ciudad, :TelefonoFijo, "
+           ":TelefonoMovil, :CorreoElectronico, :Empresa)")
+      .bind("Direccion", contact.direccion)
+      .bind("Barrio", contact.barrio)
+      .bind("Ciudad", contact.ciudad)
+      .bind("TelefonoFijo", contact.telefonoFijo)
+      .bind("TelefonoMovil", contact.telefonoMovil)
+      .bind("CorreoElectronico", contact.correo)
+      .bind("Empresa", empresa)
+      .execute();
+}
+
 }  // namespace masterdata

@@ -6,6 +6,7 @@
 #include "common/audit.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
+#include "masterdata/branches.h"
 #include "masterdata/template_folder.h"
 
 namespace masterdata {
@@ -76,17 +77,9 @@ std::int64_t createCompany(const common::SessionContext& ctx, const CompanyField
           fields)
       .execute();
   std::int64_t id = static_cast<std::int64_t>(c->lastInsertId());
-  tx.query("INSERT INTO sucursales (Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
-           "CorreoElectronico, Empresa) VALUES ('Principal', :Direccion, :Barrio, :Ciudad, :TelefonoFijo, "
-           ":TelefonoMovil, :CorreoElectronico, :RazonSocial)")
-      .bind("Direccion", field(fields, "Direccion"))
-      .bind("Barrio", field(fields, "Barrio"))
-      .bind("Ciudad", field(fields, "Ciudad"))
-      .bind("TelefonoFijo", field(fields, "TelefonoFijo"))
-      .bind("TelefonoMovil", field(fields, "TelefonoMovil"))
-      .bind("CorreoElectronico", field(fields, "CorreoElectronico"))
-      .bind("RazonSocial", field(fields, "RazonSocial"))
-      .execute();
+  addMainBranch(tx, field(fields, "RazonSocial"),
+                {field(fields, "Direccion"), field(fields, "Barrio"), field(fields, "Ciudad"),
+                 field(fields, "TelefonoFijo"), field(fields, "TelefonoMovil"), field(fields, "CorreoElectronico")});
   common::audit(tx, ctx, "CREA NUEVA EMPRESA", "EMPRESAS", afectado(fields));
   std::string nit = field(fields, "NumeroIdentificacion");
   bool existed = std::filesystem::exists(ctx.site->startFolder / "Reports" / nit);

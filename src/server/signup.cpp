@@ -8,6 +8,7 @@
 #include "db/error.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
+#include "masterdata/branches.h"
 #include "masterdata/template_folder.h"
 #include "server/schema.h"
 
@@ -46,16 +47,9 @@ void insertCompany(db::Connection& c, const Fields& e) {
       .bind("Correo", e.at("CorreoElectronico"))
       .bind("Web", e.at("SitioWeb"))
       .execute();
-  tx.query("INSERT INTO sucursales (Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
-           "CorreoElectronico, Empresa) VALUES ('Principal', :Direccion, :Barrio, :Ciudad, :Fijo, :Movil, :Correo, :Razon)")
-      .bind("Direccion", e.at("Direccion"))
-      .bind("Barrio", e.at("Barrio"))
-      .bind("Ciudad", e.at("Ciudad"))
-      .bind("Fijo", e.at("TelefonoFijo"))
-      .bind("Movil", e.at("TelefonoMovil"))
-      .bind("Correo", e.at("CorreoElectronico"))
-      .bind("Razon", e.at("RazonSocial"))
-      .execute();
+  masterdata::addMainBranch(tx, e.at("RazonSocial"),
+                            {e.at("Direccion"), e.at("Barrio"), e.at("Ciudad"), e.at("TelefonoFijo"),
+                             e.at("TelefonoMovil"), e.at("CorreoElectronico")});
   tx.commit();
 }
 
