@@ -211,3 +211,89 @@ CREATE TABLE IF NOT EXISTS productos (
   UNIQUE KEY uk_productos_referencia (Referencia),
   KEY ix_productos_nombre (Nombre)
 ) ENGINE=InnoDB;
+
+-- Extra codes of a product: alternative bar codes, and serial numbers of single units
+-- (Unico = 1) with the marks of the documents that received and issued them.
+CREATE TABLE IF NOT EXISTS productos_codigos (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Plu VARCHAR(20) NOT NULL,
+  Codigo VARCHAR(50) NOT NULL,
+  Unico TINYINT NOT NULL DEFAULT 0,
+  Entrada VARCHAR(20) NOT NULL DEFAULT '',
+  Salida VARCHAR(20) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_productos_codigos_codigo (Codigo),
+  KEY ix_productos_codigos_plu (Plu)
+) ENGINE=InnoDB;
+
+-- Bill of materials: a product with rows here keeps no stock of its own.
+CREATE TABLE IF NOT EXISTS componentes (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Padre VARCHAR(20) NOT NULL,
+  Hijo VARCHAR(20) NOT NULL,
+  Nombre VARCHAR(100) NOT NULL DEFAULT '',
+  Cantidad DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (Id),
+  KEY ix_componentes_padre (Padre),
+  KEY ix_componentes_hijo (Hijo)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Third parties and banks
+-- ---------------------------------------------------------------------------------------
+
+-- Bank names offered by the third party editor and the cheque entry; no screen keeps them.
+CREATE TABLE IF NOT EXISTS bancos_listado (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Banco VARCHAR(50) NOT NULL,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_bancos_listado_banco (Banco)
+) ENGINE=InnoDB;
+
+INSERT IGNORE INTO bancos_listado (Banco) VALUES
+  ('Banco de Bogotá'), ('Banco Popular'), ('Bancolombia'), ('Citibank'), ('Banco GNB Sudameris'),
+  ('BBVA Colombia'), ('Itaú'), ('Scotiabank Colpatria'), ('Banco de Occidente'), ('Bancoldex'),
+  ('Banco Caja Social'), ('Banco Agrario'), ('Banco Davivienda'), ('Banco AV Villas'),
+  ('Banco W'), ('Bancamía'), ('Banco Pichincha'), ('Bancoomeva'), ('Banco Falabella'),
+  ('Banco Finandina'), ('Banco Santander'), ('Banco Cooperativo Coopcentral'), ('Banco Serfinanza'),
+  ('Lulo Bank'), ('Nu Colombia'), ('Nequi'), ('Daviplata');
+
+-- Customers, suppliers and other persons. Documents store NumeroIdentificacion. Ciudad holds
+-- a whole "MUNICIPIO - Departamento" entry of the city list.
+CREATE TABLE IF NOT EXISTS terceros (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Activo TINYINT NOT NULL DEFAULT 1,
+  Categoria VARCHAR(20) NOT NULL DEFAULT '',
+  TipoIdentificacion VARCHAR(20) NOT NULL DEFAULT '',
+  NumeroIdentificacion VARCHAR(20) NOT NULL,
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Direccion VARCHAR(100) NOT NULL DEFAULT '',
+  Barrio VARCHAR(50) NOT NULL DEFAULT '',
+  Zona VARCHAR(20) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(80) NOT NULL DEFAULT '',
+  TelefonoFijo VARCHAR(50) NOT NULL DEFAULT '',
+  TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
+  CorreoElectronico VARCHAR(50) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  Contacto VARCHAR(50) NOT NULL DEFAULT '',
+  TipoEmpresa VARCHAR(20) NOT NULL DEFAULT '',
+  Descuento DOUBLE NOT NULL DEFAULT 0,
+  Asesor VARCHAR(50) NOT NULL DEFAULT '',
+  CuentaBancaria VARCHAR(100) NOT NULL DEFAULT '',
+  Cupo DOUBLE NOT NULL DEFAULT 0,
+  CupoDisponible DOUBLE NOT NULL DEFAULT 0,
+  Formapago VARCHAR(20) NOT NULL DEFAULT '',
+  RegimenTributario VARCHAR(20) NOT NULL DEFAULT '',
+  ReteFuente DOUBLE NOT NULL DEFAULT 0,
+  ReteIca DOUBLE NOT NULL DEFAULT 0,
+  ReteIva DOUBLE NOT NULL DEFAULT 0,
+  ReteCree DOUBLE NOT NULL DEFAULT 0,
+  Alta DATE NULL DEFAULT NULL,
+  CodigoCIIU VARCHAR(20) NOT NULL DEFAULT '',
+  Tarifa VARCHAR(20) NOT NULL DEFAULT '',
+  Plazo INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_terceros_identificacion (NumeroIdentificacion),
+  KEY ix_terceros_nombre (Nombre),
+  KEY ix_terceros_correo (CorreoElectronico)
+) ENGINE=InnoDB;
