@@ -40,11 +40,13 @@ TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(sessio
 
 void TListadoBodegasForm::layout() {
   int left = 8;
-  for (ui::Button* b : {&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &botonOpciones, &bSalir}) {
-    b->setBounds(left, 8, 118, 40);
-    left += 122;
+  for (ui::Button* b : {&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &bSalir}) {
+    b->setBounds(left, 8, 112, 48);
+    left += 118;
   }
-  gBodegas.setBounds(8, 56, 700, 500);
+  // Its caption is a sentence: a row of its own.
+  botonOpciones.setBounds(8, 62, 700, 30);
+  gBodegas.setBounds(8, 100, 700, 460);
 }
 
 bool TListadoBodegasForm::puedeEditar() const {

@@ -7,8 +7,12 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
+#include "masterdata/TFormularioProductosForm.h"
+#include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/TListadoBodegasForm.h"
 #include "masterdata/TListadoEmpresasForm.h"
+#include "masterdata/TListadoProductosForm.h"
+#include "masterdata/TListadoTercerosForm.h"
 #include "server/TAuditoriaForm.h"
 #include "server/TFormularioUsuariosForm.h"
 #include "server/TListadoUsuariosForm.h"
@@ -30,6 +34,19 @@ void nuevoUsuario(ui::Session& s, const MenuEntry&) {
 void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show(); }
 void listaEmpresas(ui::Session& s, const MenuEntry&) { s.form<TListadoEmpresasForm>().show(); }
 void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm>().show(); }
+void listaProductos(ui::Session& s, const MenuEntry&) { s.form<TListadoProductosForm>().show(); }
+void nuevoProducto(ui::Session& s, const MenuEntry&) {
+  s.form<TFormularioProductosForm>().abrir(TFormularioProductosForm::Modo::Creando, {},
+                                           TFormularioProductosForm::Opener::Listado);
+}
+// The role of a third-party entry is that of its document context.
+void listaTerceros(ui::Session& s, const MenuEntry& e) {
+  s.form<TListadoTercerosForm>().abrir(std::string(e.documento.tercero));
+}
+void nuevoTercero(ui::Session& s, const MenuEntry& e) {
+  s.form<TFormularioTercerosForm>().abrir(TFormularioTercerosForm::Modo::Creando, "Menu",
+                                          std::string(e.documento.tercero));
+}
 
 constexpr DocumentType kCT{"CT", "Cotizacion", "Cotizaciones", "Cliente"};
 constexpr DocumentType kPD{"PD", "Orden de Pedido", "Ordenes de Pedido", "Cliente"};
@@ -73,8 +90,10 @@ const std::vector<MenuModule> kModules = {
       E("Informe de auditoría de usuarios", VerInformeAuditoria, "INGRESA A AUDITORÍA DE USUARIOS", "USUARIOS")
           .opening(auditoria)}},
     {"Productos", 300, 27, 4000,
-     {E("Ver productos", VerCrearProductos, "INGRESA A ADMINISTRACIÓN DE PRODUCTOS", "PRODUCTOS"),
-      E("Crear nuevo producto", VerCrearProductos).titled("Crear nuevo producto").inMode("Creando"),
+     {E("Ver productos", VerCrearProductos, "INGRESA A ADMINISTRACIÓN DE PRODUCTOS", "PRODUCTOS")
+          .opening(listaProductos),
+      E("Crear nuevo producto", VerCrearProductos).titled("Crear nuevo producto").inMode("Creando")
+          .opening(nuevoProducto),
       E("Generar impresión de etiquetas", VerCrearProductos)}},
     {"Inventario", 400, 24, 22000,
      {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
@@ -102,9 +121,9 @@ const std::vector<MenuModule> kModules = {
         "VARIOS")}},
     {"Compras", 300, 24, 22000,
      {E("Administrar proveedores", VerCrearProveedores, "INGRESA A ADMINISTRACIÓN DE PROVEEDORES", "TERCEROS")
-          .forDocument(kProveedor).titled("Administración de proveedores"),
+          .forDocument(kProveedor).titled("Administración de proveedores").opening(listaTerceros),
       E("Crear proveedor", VerCrearProveedores).forDocument(kProveedor).titled("Crear nuevo proveedor")
-          .inMode("Creando"),
+          .inMode("Creando").opening(nuevoTercero),
       E("Productos del proveedor", VerCrearProductos, "CONSULTA PRODUCTOS PROVEEDOR", "PRODUCTOS"),
       E("Órdenes de compra", VerCrearOrdenesCompra, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE COMPRA",
         "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra"),
@@ -124,8 +143,9 @@ const std::vector<MenuModule> kModules = {
       E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")}},
     {"Ventas", 300, 24, 24000,
      {E("Administrar clientes", VerCrearClientes, "INGRESA A ADMINISTRACIÓN DE CLIENTES", "CLIENTES")
-          .forDocument(kCliente).titled("Administración de clientes"),
-      E("Crear cliente", VerCrearClientes).forDocument(kCliente).titled("Crear nuevo cliente").inMode("Creando"),
+          .forDocument(kCliente).titled("Administración de clientes").opening(listaTerceros),
+      E("Crear cliente", VerCrearClientes).forDocument(kCliente).titled("Crear nuevo cliente").inMode("Creando")
+          .opening(nuevoTercero),
       E("Cotizaciones", VerCrearCotizaciones, "INGRESA A ADMINISTRACIÓN DE COTIZACIONES", "COTIZACIONES")
           .forDocument(kCT).titled("Administración de Cotizaciones"),
       E("Crear cotización", VerCrearCotizaciones).forDocument(kCT).titled("Crear nueva Cotización").inMode("Creando"),

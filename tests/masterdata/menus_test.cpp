@@ -15,7 +15,7 @@ class MasterdataMenusTest : public ShellTest {
   }
 };
 
-TEST_F(MasterdataMenusTest, TheMenusOpenTheCompanyAndWarehouseLists) {
+TEST_F(MasterdataMenusTest, TheMenusOpenTheMasterDataScreens) {
   struct Case {
     const char* label;
     std::string caption, form, accion;
@@ -23,11 +23,20 @@ TEST_F(MasterdataMenusTest, TheMenusOpenTheCompanyAndWarehouseLists) {
   auto& s = loginMaster();
   for (const Case& c : {Case{"kEmpresas", "Ver empresas", "TListadoEmpresasForm", "INGRESA A ADMINISTRACIÓN DE EMPRESAS"},
                         Case{"kInventario", "Gestionar Almacenes y Bodegas (Ubicaciones de inventario)",
-                             "TListadoBodegasForm", "INGRESA A ADMINISTRACIÓN DE BODEGAS"}}) {
+                             "TListadoBodegasForm", "INGRESA A ADMINISTRACIÓN DE BODEGAS"},
+                        Case{"kProductos", "Ver productos", "TListadoProductosForm",
+                             "INGRESA A ADMINISTRACIÓN DE PRODUCTOS"},
+                        Case{"kProductos", "Crear nuevo producto", "TFormularioProductosForm", ""},
+                        Case{"kVentas", "Administrar clientes", "TListadoTercerosForm",
+                             "INGRESA A ADMINISTRACIÓN DE CLIENTES"},
+                        Case{"kCompras", "Crear proveedor", "TFormularioTercerosForm", ""}}) {
     choose(s, c.label, c.caption);
     auto* form = s.session().findForm(c.form);
     ASSERT_NE(form, nullptr) << c.form;
     EXPECT_TRUE(form->visible()) << c.form;
-    EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = '" + c.accion + "'"), 1) << c.form;
+    if (!c.accion.empty()) {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = '" + c.accion + "'"), 1) << c.form;
+    }
+    form->close();
   }
 }
