@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/ and runs them against a throw-away MariaDB.
-#   bench/run.sh [name ...]     names: db_bench ui_bench report_bench (default: all of them)
+#   bench/run.sh [name ...]     names: db_bench ui_bench report_bench masterdata_bench (default: all of them)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
 names=("$@")
-((${#names[@]})) || names=(db_bench ui_bench report_bench)
+((${#names[@]})) || names=(db_bench ui_bench report_bench masterdata_bench)
 targets=(velquor)
 for name in "${names[@]}"; do grep -qs "add_executable($name " bench/*/CMakeLists.txt && targets+=("$name"); done
 VQ_BUILD_TARGETS="${targets[*]}" VQ_BUILD_DIR="$root/build-bench" bash scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_BENCH=ON \

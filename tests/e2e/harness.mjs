@@ -1,5 +1,5 @@
-// Starts the gallery server on a free port and a headless Chromium with a fresh profile;
-// both are stopped by close(), also when a check fails.
+// Starts a server program on a free port and a headless Chromium with a fresh profile; both
+// are stopped by close(), also when a check fails.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -9,25 +9,27 @@ import { join } from "node:path";
 const require = createRequire(join(process.env.VQ_WEB_DIR, "package.json"));
 const { chromium } = require("playwright-core");
 
-function startServer() {
-  const server = spawn(process.env.VQ_GALLERY_SERVER, [process.env.VQ_START_FOLDER], {
-    stdio: ["ignore", "pipe", "inherit"],
+// Resolves once the program prints its port on the given stream ("port N").
+function startServer(program, args, stream) {
+  const server = spawn(program, args, {
+    stdio: ["ignore", stream === "stdout" ? "pipe" : "inherit", stream === "stderr" ? "pipe" : "inherit"],
   });
   return new Promise((resolve, reject) => {
     let out = "";
     server.on("error", reject);
-    server.on("exit", (code) => reject(new Error(`gallery server ended with ${code}`)));
-    server.stdout.on("data", (chunk) => {
+    server.on("exit", (code) => reject(new Error(`${program} ended with ${code}`)));
+    server[stream].on("data", (chunk) => {
       out += chunk;
+      if (stream === "stderr") process.stderr.write(chunk);
       const match = /port (\d+)/.exec(out);
       if (match) resolve({ server, port: Number(match[1]) });
     });
   });
 }
 
-export async function withGallery(test) {
+async function withBrowser({ program, args, stream, path, ready }, test) {
   const profile = mkdtempSync(join(tmpdir(), "vq-e2e-"));
-  const { server, port } = await startServer();
+  const { server, port } = await startServer(program, args, stream);
   let context;
   try {
     context = await chromium.launchPersistentContext(join(profile, "chrome"), {
@@ -41,9 +43,15 @@ export async function withGallery(test) {
     const page = context.pages()[0] ?? (await context.newPage());
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
-    await page.goto(`http://127.0.0.1:${port}/`);
-    await page.locator('[data-form="TGalleryForm"][data-w="eNombre"]').waitFor();
-    await test(page);
+    await page.goto(`http://127.0.0.1:${port}/${path}`);
+    await page.locator(ready).waitFor();
+    try {
+      await test(page);
+    } catch (e) {
+      const shot = join(tmpdir(), `vq-e2e-failure-${process.pid}.png`);
+      await page.screenshot({ path: shot }).then(() => console.error(`screenshot of the failure: ${shot}`), () => {});
+      throw e;
+    }
     if (errors.length) throw new Error(`errors in the page: ${errors.join("; ")}`);
   } finally {
     await context?.close();
@@ -54,6 +62,18 @@ export async function withGallery(test) {
 }
 
 export const w = (name, form = "TGalleryForm") => `[data-form="${form}"][data-w="${name}"]`;
+
+export function withGallery(test) {
+  return withBrowser({ program: process.env.VQ_GALLERY_SERVER, args: [process.env.VQ_START_FOLDER],
+                       stream: "stdout", path: "", ready: w("eNombre") }, test);
+}
+
+// The application itself on the test database, opened at path (for example "?sonda=consulta").
+export function withApp(path, test) {
+  return withBrowser({ program: process.env.VQ_APP_SERVER,
+                       args: ["--start-folder", process.env.VQ_TEST_START_FOLDER, "--port", "0"],
+                       stream: "stderr", path, ready: w("eCorreo", "TLoginFrame") }, test);
+}
 
 export async function expectText(page, selector, text) {
   const locator = page.locator(selector);
