@@ -46,13 +46,15 @@ TConsultaProductosForm::TConsultaProductosForm(ui::Session& session) : ui::Form(
 }
 
 void TConsultaProductosForm::layout() {
+  setBounds(-1, -1, 980, 600);
   eBuscar.setBounds(8, 8, 360, 28);
   bBuscar.setBounds(376, 8, 100, 30);
   int left = 8;
   for (ui::Combo* c : {&cTipo, &cMarca, &cFabricante, &cGrupo}) {
-    c->setBounds(left, 44, 180, 28);
-    left += 188;
+    c->setBounds(left, 44, 140, 28);
+    left += 240;
   }
+  etiquetas_.place({{&cTipo, "Tipo"}, {&cMarca, "Marca"}, {&cFabricante, "Fabricante"}, {&cGrupo, "Grupo"}});
   gProductos.setBounds(8, 80, 960, 420);
   bFoto.setBounds(8, 508, 140, 34);
   bElegir.setBounds(156, 508, 180, 34);

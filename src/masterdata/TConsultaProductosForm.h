@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/field_labels.h"
 #include "common/query_source.h"
 #include "ui/ui.h"
 
@@ -52,4 +53,5 @@ class TConsultaProductosForm : public ui::Form {
   Precio precio_ = Precio::Venta;
   AlElegir alElegir_;
   std::shared_ptr<common::QuerySource> fuente_;
+  common::FieldLabels etiquetas_{90};
 };

@@ -41,6 +41,7 @@ db::Value opcional(const std::string& text) { return text.empty() ? db::Value() 
 
 TFormularioProductosForm::TFormularioProductosForm(ui::Session& session) : ui::Form(session) {
   setCaption("Producto");
+  setModal(true);
   layout();
   std::vector<std::string> tipos{"Seleccione"};
   for (const std::string& t : masterdata::productKinds()) tipos.push_back(t);
@@ -102,34 +103,45 @@ TFormularioProductosForm::TFormularioProductosForm(ui::Session& session) : ui::F
 }
 
 void TFormularioProductosForm::layout() {
+  setBounds(-1, -1, 1180, 700);
   kTitulo.setBounds(8, 8, 500, 28);
-  pcDatos.setBounds(8, 44, 1000, 560);
-  auto column = [](int left, std::initializer_list<ui::Widget*> widgets) {
+  pcDatos.setBounds(8, 44, 1160, 560);
+  auto column = [](int left, int width, std::initializer_list<ui::Widget*> widgets) {
     int top = 12;
     for (ui::Widget* w : widgets) {
-      w->setBounds(left, top, 280, 28);
+      w->setBounds(left, top, width, 28);
       top += 34;
     }
   };
-  column(12, {&chActivo, &eId, &ePlu, &eCodigoBarras, &eReferencia, &eNombre, &cMarca, &cFabricante, &cGrupo,
-              &eDescripcion, &eObservaciones, &cTipo, &chMostrarPublico, &chManejaStock});
-  column(340, {&cIva, &eDescuento, &eIpoconsumo, &eCosto, &eMargenPublico, &ePrecioPublico, &eMargenCredito,
-               &ePrecioCredito, &eMargenMayorista, &ePrecioMayorista, &eStockMinimo, &eStockIdeal, &eStockMaximo,
-               &eCentroCosto});
-  bUltimoPlu.setBounds(296, 80, 32, 28);
-  bCalcularEan.setBounds(296, 114, 32, 28);
-  iFoto.setBounds(660, 12, 320, 200);
+  column(12, 280, {&chActivo, &eId, &ePlu, &eCodigoBarras, &eReferencia, &eNombre, &cMarca, &cFabricante, &cGrupo,
+                   &eDescripcion, &eObservaciones, &cTipo, &chMostrarPublico, &chManejaStock});
+  column(470, 200, {&cIva, &eDescuento, &eIpoconsumo, &eCosto, &eMargenPublico, &ePrecioPublico, &eMargenCredito,
+                    &ePrecioCredito, &eMargenMayorista, &ePrecioMayorista, &eStockMinimo, &eStockIdeal,
+                    &eStockMaximo, &eCentroCosto});
+  etiquetas_.place({{&eId, "Código interno"}, {&ePlu, "Código PLU"}, {&eCodigoBarras, "EAN 13"},
+                    {&eReferencia, "Referencia"}, {&eNombre, "Nombre"}, {&cMarca, "Marca"},
+                    {&cFabricante, "Fabricante"}, {&cGrupo, "Grupo"}, {&eDescripcion, "Descripción"},
+                    {&eObservaciones, "Observaciones"}, {&cTipo, "Tipo"}, {&cIva, "IVA"},
+                    {&eDescuento, "Descuento %"}, {&eIpoconsumo, "Imp. consumo"}, {&eCosto, "Precio costo"},
+                    {&eMargenPublico, "Margen público %"}, {&ePrecioPublico, "Precio público"},
+                    {&eMargenCredito, "Margen crédito %"}, {&ePrecioCredito, "Precio crédito"},
+                    {&eMargenMayorista, "Margen mayorista %"}, {&ePrecioMayorista, "Precio mayorísta"},
+                    {&eStockMinimo, "Stock mínimo"}, {&eStockIdeal, "Stock ideal"}, {&eStockMaximo, "Stock máximo"},
+                    {&eCentroCosto, "Centro de costo"}});
+  bUltimoPlu.setBounds(428, 80, 32, 28);
+  bCalcularEan.setBounds(428, 114, 32, 28);
+  iFoto.setBounds(820, 12, 320, 200);
   iFoto.setStretch(true);
-  bFotoAnterior.setBounds(660, 218, 40, 30);
-  bFotoSiguiente.setBounds(704, 218, 40, 30);
-  bFotoEliminar.setBounds(748, 218, 110, 30);
-  bCargarFoto.setBounds(660, 254, 150, 30);
-  bCapturarFoto.setBounds(816, 254, 150, 30);
-  kFoto.setBounds(660, 290, 320, 48);
-  iQr.setBounds(660, 344, 120, 120);
+  bFotoAnterior.setBounds(820, 218, 40, 30);
+  bFotoSiguiente.setBounds(864, 218, 40, 30);
+  bFotoEliminar.setBounds(908, 218, 110, 30);
+  bCargarFoto.setBounds(820, 254, 150, 30);
+  bCapturarFoto.setBounds(976, 254, 150, 30);
+  kFoto.setBounds(820, 290, 320, 48);
+  iQr.setBounds(820, 340, 110, 110);
   iQr.setStretch(true);
-  bEscalas.setBounds(660, 470, 320, 30);
-  bComponer.setBounds(660, 506, 320, 30);
+  bEscalas.setBounds(820, 458, 320, 30);
+  bComponer.setBounds(820, 494, 320, 30);
   kCodigos1.setBounds(12, 12, 700, 20);
   kCodigos2.setBounds(12, 32, 700, 20);
   gCodigos.setBounds(12, 60, 700, 380);
@@ -138,8 +150,8 @@ void TFormularioProductosForm::layout() {
   chNuevoUnico.setBounds(280, 450, 180, 28);
   bAgregarCodigo.setBounds(468, 450, 120, 30);
   bEliminarCodigo.setBounds(592, 450, 120, 30);
-  bGuardar.setBounds(8, 612, 140, 36);
-  bSalir.setBounds(156, 612, 140, 36);
+  bGuardar.setBounds(8, 612, 180, 36);
+  bSalir.setBounds(196, 612, 180, 36);
 }
 
 void TFormularioProductosForm::abrir(Modo modo, std::string plu, Opener opener, std::string prefill,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/field_labels.h"
 #include "masterdata/products.h"
 #include "ui/ui.h"
 
@@ -137,4 +138,5 @@ class TFormularioProductosForm : public ui::Form {
   bool referenciaDuplicada_ = false;
   std::vector<std::int64_t> fotos_;
   std::size_t fotoActual_ = 0;
+  common::FieldLabels etiquetas_{130};
 };

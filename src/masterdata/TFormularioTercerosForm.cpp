@@ -60,10 +60,10 @@ TFormularioTercerosForm::TFormularioTercerosForm(ui::Session& session) : ui::For
 }
 
 void TFormularioTercerosForm::layout() {
-  setBounds(-1, -1, 760, 600);
+  setBounds(-1, -1, 760, 660);
   kTitulo.setBounds(16, 8, 500, 28);
   kTitulo.setBold(true);
-  pcDatos.setBounds(16, 44, 728, 480);
+  pcDatos.setBounds(16, 44, 728, 540);
   auto columna = [](std::initializer_list<ui::Widget*> widgets) {
     int top = 12;
     for (ui::Widget* w : widgets) {
@@ -76,10 +76,23 @@ void TFormularioTercerosForm::layout() {
            &editCorreoElectronico, &editContacto, &editAlta});
   columna({&comboTipoEmpresa, &comboAsesor, &comboCuentaBancaria, &editCupo, &editCupoDisponible, &comboFormapago,
            &comboTarifa, &comboPlazo, &editDescuento});
-  memoObservaciones.setBounds(12, 300, 690, 120);
+  memoObservaciones.setBounds(12, 300, 520, 120);
   columna({&comboRegimenTributario, &editReteFuente, &editReteIca, &editReteIva, &editReteCree, &editCodigoCIIU});
-  botonGuardar.setBounds(16, 536, 160, 36);
-  imagenSalir.setBounds(184, 536, 160, 36);
+  etiquetas_.place({{&comboCategoria, "Categoría"}, {&comboTipoIdentificacion, "Tipo de identificación"},
+                    {&editNumeroIdentificacion, "Número de identificación"}, {&editNombre, "Nombres y apellidos"},
+                    {&editDireccion, "Dirección"}, {&editBarrio, "Barrio"}, {&editZona, "Zona"},
+                    {&comboCiudad, "Ciudad"}, {&editTelefonoFijo, "Teléfono fijo"},
+                    {&editTelefonoMovil, "Teléfono móvil"}, {&editCorreoElectronico, "Correo electrónico"},
+                    {&editContacto, "Contacto"}, {&editAlta, "Fecha de alta"}, {&comboTipoEmpresa, "Tipo de empresa"},
+                    {&comboAsesor, "Asesor comercial"}, {&comboCuentaBancaria, "Cuenta bancaria"},
+                    {&editCupo, "Cupo de crédito"}, {&editCupoDisponible, "Cupo disponible"},
+                    {&comboFormapago, "Forma de pago"}, {&comboTarifa, "Tarifa"}, {&comboPlazo, "Plazo (días)"},
+                    {&editDescuento, "Descuento %"}, {&memoObservaciones, "Observaciones"},
+                    {&comboRegimenTributario, "Régimen tributario"}, {&editReteFuente, "Retención en la fuente %"},
+                    {&editReteIca, "Rete ICA %"}, {&editReteIva, "Rete IVA %"}, {&editReteCree, "Rete CREE %"},
+                    {&editCodigoCIIU, "Código CIIU"}});
+  botonGuardar.setBounds(16, 594, 160, 36);
+  imagenSalir.setBounds(184, 594, 160, 36);
   editNumeroIdentificacion.setPlaceholder("Número de identificación");
   editNombre.setPlaceholder("Nombres y apellidos o razón social");
   editDireccion.setPlaceholder("Dirección");

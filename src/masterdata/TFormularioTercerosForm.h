@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "common/field_labels.h"
 #include "masterdata/third_parties.h"
 #include "ui/ui.h"
 
@@ -108,4 +109,5 @@ class TFormularioTercerosForm : public ui::Form {
   bool cupoCambiado_ = false;
   Comprobacion comprobacionDocumentos_;
   Comprobacion comprobacionServicios_;
+  common::FieldLabels etiquetas_{170};
 };

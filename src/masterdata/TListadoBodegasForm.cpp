@@ -6,6 +6,7 @@
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/toolbar.h"
 #include "masterdata/warehouse_name.h"
 #include "masterdata/warehouses.h"
 
@@ -39,14 +40,10 @@ TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(sessio
 }
 
 void TListadoBodegasForm::layout() {
-  int left = 8;
-  for (ui::Button* b : {&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &bSalir}) {
-    b->setBounds(left, 8, 112, 48);
-    left += 118;
-  }
+  common::placeToolbar({&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &bSalir});
   // Its caption is a sentence: a row of its own.
-  botonOpciones.setBounds(8, 62, 700, 30);
-  gBodegas.setBounds(8, 100, 700, 460);
+  botonOpciones.setBounds(8, common::kToolbarBottom, 700, 30);
+  gBodegas.setBounds(8, common::kToolbarBottom + 38, 700, 460);
 }
 
 bool TListadoBodegasForm::puedeEditar() const {

@@ -5,6 +5,7 @@
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/toolbar.h"
 #include "masterdata/TFormularioEmpresaForm.h"
 #include "masterdata/companies.h"
 
@@ -31,12 +32,8 @@ TListadoEmpresasForm::TListadoEmpresasForm(ui::Session& session) : ui::Form(sess
 }
 
 void TListadoEmpresasForm::layout() {
-  int left = 8;
-  for (ui::Button* b : {&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &bSalir}) {
-    b->setBounds(left, 8, 118, 40);
-    left += 122;
-  }
-  gEmpresas.setBounds(8, 56, 700, 500);
+  common::placeToolbar({&bNuevo, &bEditar, &bBuscar, &bEliminar, &bGuardar, &bSalir});
+  gEmpresas.setBounds(8, common::kToolbarBottom, 700, 500);
 }
 
 void TListadoEmpresasForm::tActivaTimer() {

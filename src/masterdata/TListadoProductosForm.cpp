@@ -5,6 +5,7 @@
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/toolbar.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/products.h"
 
@@ -51,20 +52,12 @@ TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(se
 }
 
 void TListadoProductosForm::layout() {
-  int left = 8;
-  for (ui::Button* b : {&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir}) {
-    b->setBounds(left, 8, 118, 40);
-    left += 122;
-  }
-  eBuscar.setBounds(left + 8, 14, 260, 28);
+  int left = common::placeToolbar({&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir});
+  eBuscar.setBounds(left + 8, 20, 260, 28);
   eBuscar.hide();
-  gProductos.setBounds(8, 56, 1000, 560);
-  gbHerramientas.setBounds(1016, 56, 200, 260);
-  int top = 24;
-  for (ui::Button* b : {&bImprimir, &bInformes, &bActualizar, &bImportar, &bExportar}) {
-    b->setBounds(8, top, 184, 36);
-    top += 44;
-  }
+  gProductos.setBounds(8, common::kToolbarBottom, 1000, 560);
+  gbHerramientas.setBounds(1016, common::kToolbarBottom, 200, 260);
+  common::placeSidePanel({&bImprimir, &bInformes, &bActualizar, &bImportar, &bExportar}, 24);
 }
 
 void TListadoProductosForm::tActivaTimer() {

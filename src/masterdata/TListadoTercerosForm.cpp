@@ -6,6 +6,7 @@
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/toolbar.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/third_parties.h"
 
@@ -54,18 +55,12 @@ TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(sess
 void TListadoTercerosForm::layout() {
   kTitulo.setBounds(8, 8, 400, 28);
   kTitulo.setBold(true);
-  int left = 8;
-  for (ui::Button* b : {&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir}) {
-    b->setBounds(left, 40, 118, 40);
-    left += 122;
-  }
-  gTerceros.setBounds(8, 88, 1130, 540);
-  pHerramientas.setBounds(1146, 88, 200, 260);
-  int top = 28;
-  for (ui::Button* b : {&bImprimir, &bInformes, &bActualizar, &bImportar, &bExportar}) {
-    b->setBounds(8, top, 184, 36);
-    top += 44;
-  }
+  // Below the title.
+  common::placeToolbar({&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir}, 40);
+  const int top = 40 + common::kToolbarHeight + 8;
+  gTerceros.setBounds(8, top, 1000, 540);
+  pHerramientas.setBounds(1016, top, 200, 260);
+  common::placeSidePanel({&bImprimir, &bInformes, &bActualizar, &bImportar, &bExportar}, 28);
 }
 
 void TListadoTercerosForm::abrir(std::string rol) {

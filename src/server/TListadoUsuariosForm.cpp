@@ -6,6 +6,7 @@
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/toolbar.h"
 #include "server/TFormularioUsuariosForm.h"
 #include "server/TPermisosForm.h"
 #include "server/users.h"
@@ -46,13 +47,9 @@ TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(sess
 }
 
 void TListadoUsuariosForm::layout() {
-  int left = 8;
-  for (ui::Button* b : {&bNuevo, &bEditar, &bEliminar, &bActualizar, &bExportar, &bImportar, &bImprimir,
-                        &bInformes, &bPermisos, &bBuscar, &bSalir}) {
-    b->setBounds(left, 8, 118, 40);
-    left += 122;
-  }
-  gUsuarios.setBounds(8, 56, 1340, 560);
+  common::placeToolbar({&bNuevo, &bEditar, &bEliminar, &bActualizar, &bExportar, &bImportar, &bImprimir, &bInformes,
+                        &bPermisos, &bBuscar, &bSalir});
+  gUsuarios.setBounds(8, common::kToolbarBottom, 1340, 560);
 }
 
 void TListadoUsuariosForm::tCargarTimer() {
