@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "common/text_case.h"
+
 namespace common {
 
 extern const std::string_view kMunicipalitiesCsv;  // data/municipios_colombia.csv
@@ -15,19 +17,7 @@ constexpr std::pair<std::string_view, std::string_view> kPlain[] = {
     {"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"ñ", "n"}, {"ü", "?"}};
 
 std::string plain(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    bool replaced = false;
-    for (auto [from, to] : kPlain)
-      if (text.substr(i, from.size()) == from) {
-        out += to;
-        i += from.size();
-        replaced = true;
-        break;
-      }
-    if (!replaced) out += text[i++];
-  }
-  return out;
+  return mapLetters(text, kPlain, [](std::string& out, char c) { out += c; });
 }
 
 std::string department(std::string_view upper) {

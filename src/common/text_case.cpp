@@ -8,22 +8,9 @@ constexpr std::pair<std::string_view, std::string_view> kUpper[] = {
 }
 
 std::string upperCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    bool replaced = false;
-    for (auto [lower, upper] : kUpper)
-      if (text.substr(i, lower.size()) == lower) {
-        out += upper;
-        i += lower.size();
-        replaced = true;
-        break;
-      }
-    if (replaced) continue;
-    char c = text[i++];
+  return mapLetters(text, kUpper, [](std::string& out, char c) {
     out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return out;
+  });
 }
 
 }  // namespace common

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/text_case.h"
+
 namespace demo {
 
 namespace {
@@ -136,9 +138,9 @@ constexpr sv kZones[] = {"Norte", "Sur", "Centro", "Oriente", "Occidente"};
 constexpr sv kSectors[] = {"Comercial", "Supermercados", "Informática", "Transporte", "Farmacia",
                            "Cacharrería", "Educación", "Producción", "Otro"};
 
-constexpr std::pair<sv, char> kPlain[] = {{"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'},
-                                          {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ú", 'u'},
-                                          {"ñ", 'n'}, {"Ñ", 'n'}, {"ü", 'u'}, {"Ü", 'u'}};
+constexpr std::pair<sv, sv> kPlain[] = {{"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"},
+                                        {"Á", "a"}, {"É", "e"}, {"Í", "i"}, {"Ó", "o"}, {"Ú", "u"},
+                                        {"ñ", "n"}, {"Ñ", "n"}, {"ü", "u"}, {"Ü", "u"}};
 
 }  // namespace
 
@@ -156,21 +158,10 @@ std::span<const sv> zones() { return kZones; }
 std::span<const sv> sectors() { return kSectors; }
 
 std::string mailName(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    bool replaced = false;
-    for (auto [from, to] : kPlain)
-      if (text.substr(i, from.size()) == from) {
-        out += to;
-        i += from.size();
-        replaced = true;
-        break;
-      }
-    if (replaced) continue;
-    unsigned char c = static_cast<unsigned char>(text[i++]);
-    if (std::isalnum(c)) out += static_cast<char>(std::tolower(c));
-  }
-  return out;
+  return common::mapLetters(text, kPlain, [](std::string& out, char c) {
+    auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte)) out += static_cast<char>(std::tolower(byte));
+  });
 }
 
 }  // namespace demo
