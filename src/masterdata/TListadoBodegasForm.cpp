@@ -26,6 +26,9 @@ TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(sessio
   bEditar.onClick([this] { bEditarClick(); });
   bBuscar.onClick([this] { common::pendingOption(*this); });
   bEliminar.onClick([this] { bEliminarClick(); });
+  // Saving adds or renames a quantity column of every product: a long catalogue takes a while
+  // on servers that copy the table.
+  bGuardar.setBusyText("Guardando la bodega en todos los productos...");
   bGuardar.onClick([this] { bGuardarClick(); });
   botonOpciones.onClick([this] { botonOpcionesClick(); });
   bSalir.onClick([this] { close(); });
