@@ -49,7 +49,10 @@ void createTemplateFolder(const fs::path& start, std::string_view nit, std::stri
   fs::path folder = folderOf(start, nit);
   if (fs::exists(folder)) return;
   fs::path originales = start / "Reports" / "Originales";
-  fs::create_directories(folder);
+  fs::create_directories(folder.parent_path());
+  // Making the folder is the claim: of two accounts racing for one NIT, only one makes it.
+  if (!fs::create_directory(folder))
+    throw std::runtime_error("template folder for \"" + std::string(nit) + "\": taken meanwhile by another account");
   std::ofstream out(folder / kOwnerFile);
   out << cuenta;
   out.close();
