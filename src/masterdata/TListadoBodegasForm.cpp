@@ -1,8 +1,8 @@
 #include "masterdata/TListadoBodegasForm.h"
 
+#include "common/TSearchForm.h"
 #include "common/grid_table.h"
 #include "common/guard.h"
-#include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
@@ -24,7 +24,7 @@ TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(sessio
   tActiva.onTimer([this] { tActivaTimer(); });
   bNuevo.onClick([this] { bNuevoClick(); });
   bEditar.onClick([this] { bEditarClick(); });
-  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bBuscar.onClick([this] { bBuscarClick(); });
   bEliminar.onClick([this] { bEliminarClick(); });
   // Saving adds or renames a quantity column of every product: a long catalogue takes a while
   // on servers that copy the table.
@@ -35,8 +35,10 @@ TListadoBodegasForm::TListadoBodegasForm(ui::Session& session) : ui::Form(sessio
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::F6, [this] { bGuardarClick(); });
   onKey(ui::Key::Insert, [this] { bNuevoClick(); });
-  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::Home, [this] { bBuscarClick(); });
+  // Opened from the menu, the list starts without a search.
   onShow([this] {
+    filtro_.reset();
     common::fillBelowTopBar(*this);
     tActiva.setEnabled(true);
   });
@@ -64,8 +66,9 @@ void TListadoBodegasForm::tActivaTimer() {
 }
 
 void TListadoBodegasForm::cargar() {
-  tabla_ = common::gridTable(
-      common::context(session()).company()->query("SELECT * FROM bodegas WHERE Id > 0 ORDER BY Id").table());
+  db::Lease c = common::context(session()).company();
+  tabla_ = common::gridTable(filtro_ ? common::searchRows(*c, *filtro_)
+                                     : c->query("SELECT * FROM bodegas WHERE Id > 0 ORDER BY Id").table());
   gBodegas.setSource(tabla_, ui::Keep::Position);
   gBodegas.setReadOnly(!puedeEditar());
   pendiente_ = Pendiente::Ninguno;
@@ -163,6 +166,15 @@ void TListadoBodegasForm::bEliminarClick() {
                 masterdata::deleteWarehouse(common::context(session()), id, nombre);
                 cargar();
               });
+}
+
+void TListadoBodegasForm::bBuscarClick() {
+  session().form<TSearchForm>().abrir("Bodegas", "Buscar una bodega",
+                                      [this](const std::optional<common::SearchFilter>& filtro) {
+                                        filtro_ = filtro;
+                                        cargar();
+                                        return tabla_->size() > 0;
+                                      });
 }
 
 void TListadoBodegasForm::botonOpcionesClick() {

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "common/search_targets.h"
 #include "ui/ui.h"
 
 class TListadoBodegasForm : public ui::Form {
@@ -33,6 +35,7 @@ class TListadoBodegasForm : public ui::Form {
   bool gBodegasCellEdit(const ui::CellEdit& edit);
   void bGuardarClick();
   void bEliminarClick();
+  void bBuscarClick();
   void botonOpcionesClick();
   void cargar();
   void empezarEdicion(int row);
@@ -45,4 +48,6 @@ class TListadoBodegasForm : public ui::Form {
   Pendiente pendiente_ = Pendiente::Ninguno;
   int filaPendiente_ = -1;
   std::string nombreAnterior_;
+  // Set by the search dialog; nullopt lists every warehouse.
+  std::optional<common::SearchFilter> filtro_;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/TListadoProductosForm.h"
 
+#include "common/TSearchForm.h"
 #include "common/guard.h"
 #include "common/pending_option.h"
 #include "common/permissions.h"
@@ -11,16 +12,12 @@
 
 namespace {
 constexpr const char* kListado = "SELECT * FROM productos WHERE Id > 0";
-constexpr const char* kBusqueda =
-    "SELECT * FROM productos WHERE Id > 0 AND (Plu LIKE :Texto OR Nombre LIKE :Texto OR CodigoBarras LIKE :Texto "
-    "OR Referencia LIKE :Texto OR Marca LIKE :Texto OR Grupo LIKE :Texto)";
 }  // namespace
 
 TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(session) {
   setCaption("Administración de productos y servicios");
   layout();
   gProductos.setKeyField("Id");
-  eBuscar.setPlaceholder("Buscar un producto");
   tActiva.onTimer([this] { tActivaTimer(); });
   tContar.onTimer([this] {
     tContar.setEnabled(false);
@@ -32,7 +29,6 @@ TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(se
   gProductos.onDoubleClick([this] { botonEditarClick(); });
   botonEliminar.onClick([this] { botonEliminarClick(); });
   botonBuscar.onClick([this] { botonBuscarClick(); });
-  eBuscar.onKey(ui::Key::Enter, [this] { eBuscarEnter(); });
   botonSalir.onClick([this] { close(); });
   bActualizar.onClick([this] { actualizar(); });
   bImprimir.onClick([this] { common::pendingOption(*this); });
@@ -45,16 +41,16 @@ TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(se
   onKey(ui::Key::Insert, [this] { botonNuevoClick(); });
   onKey(ui::Key::Delete, [this] { botonEliminarClick(); });
   onKey(ui::Key::Home, [this] { botonBuscarClick(); });
+  // Opened from the menu, the list starts without a search.
   onShow([this] {
+    filtro_.reset();
     common::fillBelowTopBar(*this);
     tActiva.setEnabled(true);
   });
 }
 
 void TListadoProductosForm::layout() {
-  int left = common::placeToolbar({&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir});
-  eBuscar.setBounds(left + 8, 20, 260, 28);
-  eBuscar.hide();
+  common::placeToolbar({&botonNuevo, &botonEditar, &botonBuscar, &botonEliminar, &botonSalir});
   gProductos.setBounds(8, common::kToolbarBottom, 1000, 560);
   gbHerramientas.setBounds(1016, common::kToolbarBottom, 200, 260);
   common::placeSidePanel({&bImprimir, &bInformes, &bActualizar, &bImportar, &bExportar}, 24);
@@ -89,11 +85,10 @@ void TListadoProductosForm::columnas() {
 void TListadoProductosForm::actualizar() {
   auto connect = [this] { return common::context(session()).company(); };
   using Source = common::QuerySource;
-  if (eBuscar.text().empty())
-    fuente_ = std::make_shared<Source>(connect, kListado, "Id", Source::Params{}, Source::Count::Later);
+  if (filtro_)
+    fuente_ = std::make_shared<Source>(connect, filtro_->sql, "Id", filtro_->params, Source::Count::Later);
   else
-    fuente_ = std::make_shared<Source>(connect, kBusqueda, "Id", Source::Params{{"Texto", "%" + eBuscar.text() + "%"}},
-                                       Source::Count::Later);
+    fuente_ = std::make_shared<Source>(connect, kListado, "Id", Source::Params{}, Source::Count::Later);
   gProductos.setSource(fuente_, ui::Keep::Position);
   tContar.setEnabled(!fuente_->counted());
 }
@@ -123,8 +118,10 @@ void TListadoProductosForm::botonEliminarClick() {
 }
 
 void TListadoProductosForm::botonBuscarClick() {
-  eBuscar.show();
-  eBuscar.focus();
+  session().form<TSearchForm>().abrir("Productos", "Buscar un producto",
+                                      [this](const std::optional<common::SearchFilter>& filtro) {
+                                        filtro_ = filtro;
+                                        actualizar();
+                                        return fuente_->size() > 0;
+                                      });
 }
-
-void TListadoProductosForm::eBuscarEnter() { actualizar(); }

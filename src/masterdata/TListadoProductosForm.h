@@ -5,14 +5,16 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "common/query_source.h"
+#include "common/search_targets.h"
 #include "ui/ui.h"
 
 class TListadoProductosForm : public ui::Form {
  public:
   explicit TListadoProductosForm(ui::Session& session);
-  // Reads the list again (count and rows), keeping the current row.
+  // Reads the list again (count and rows), keeping the current row and the search.
   void actualizar();
 
   ui::Button botonNuevo{*this, "botonNuevo", "Crear nuevo registro"};
@@ -20,7 +22,6 @@ class TListadoProductosForm : public ui::Form {
   ui::Button botonBuscar{*this, "botonBuscar", "Buscar"};
   ui::Button botonEliminar{*this, "botonEliminar", "Eliminar registro seleccionado"};
   ui::Button botonSalir{*this, "botonSalir", "Salir de este módulo"};
-  ui::Edit eBuscar{*this, "eBuscar"};
   ui::Grid gProductos{*this, "gProductos"};
   ui::GroupBox gbHerramientas{*this, "gbHerramientas", "Herramientas"};
   ui::Button bImprimir{gbHerramientas, "bImprimir", "Imprimir listado"};
@@ -39,8 +40,9 @@ class TListadoProductosForm : public ui::Form {
   void botonEditarClick();
   void botonEliminarClick();
   void botonBuscarClick();
-  void eBuscarEnter();
   void layout();
 
   std::shared_ptr<common::QuerySource> fuente_;
+  // Set by the search dialog; nullopt lists every product.
+  std::optional<common::SearchFilter> filtro_;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/TListadoTercerosForm.h"
 
+#include "common/TSearchForm.h"
 #include "common/grid_table.h"
 #include "common/guard.h"
 #include "common/pending_option.h"
@@ -38,8 +39,8 @@ TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(sess
   botonEditar.onClick([this] { botonEditarClick(); });
   gTerceros.onDoubleClick([this] { botonEditarClick(); });
   botonEliminar.onClick([this] { botonEliminarClick(); });
-  // The quick search, printing and the spreadsheet exchange come with their own screens.
-  botonBuscar.onClick([this] { common::pendingOption(*this); });
+  // Printing and the spreadsheet exchange come with their own screens.
+  botonBuscar.onClick([this] { botonBuscarClick(); });
   bImprimir.onClick([this] { common::pendingOption(*this); });
   bImportar.onClick([this] { common::pendingOption(*this); });
   bExportar.onClick([this] { common::pendingOption(*this); });
@@ -48,7 +49,7 @@ TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(sess
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { botonNuevoClick(); });
   onKey(ui::Key::Delete, [this] { botonEliminarClick(); });
-  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::Home, [this] { botonBuscarClick(); });
   onShow([this] { common::fillBelowTopBar(*this); });
 }
 
@@ -64,6 +65,7 @@ void TListadoTercerosForm::layout() {
 }
 
 void TListadoTercerosForm::abrir(std::string rol) {
+  filtro_.reset();
   rol_ = std::move(rol);
   kTitulo.setCaption("Administración de " + masterdata::rolePlural(rol_));
   show();
@@ -76,8 +78,19 @@ void TListadoTercerosForm::tActivaTimer() {
 }
 
 void TListadoTercerosForm::actualizar() {
-  gTerceros.setSource(common::gridTable(masterdata::thirdPartiesFor(common::context(session()), rol_)),
+  auto& ctx = common::context(session());
+  gTerceros.setSource(common::gridTable(filtro_ ? common::searchRows(*ctx.company(), *filtro_)
+                                                : masterdata::thirdPartiesFor(ctx, rol_)),
                       ui::Keep::Position);
+}
+
+void TListadoTercerosForm::botonBuscarClick() {
+  session().form<TSearchForm>().abrir(rol_, "Buscar un " + masterdata::roleInText(rol_),
+                                      [this](const std::optional<common::SearchFilter>& filtro) {
+                                        filtro_ = filtro;
+                                        actualizar();
+                                        return gTerceros.rowCount() > 0;
+                                      });
 }
 
 void TListadoTercerosForm::botonNuevoClick() {

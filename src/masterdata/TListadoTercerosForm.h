@@ -2,8 +2,10 @@
 // with; persons and others show in both. Opens the third-party editor.
 #pragma once
 #include <chrono>
+#include <optional>
 #include <string>
 
+#include "common/search_targets.h"
 #include "ui/ui.h"
 
 class TListadoTercerosForm : public ui::Form {
@@ -11,7 +13,7 @@ class TListadoTercerosForm : public ui::Form {
   explicit TListadoTercerosForm(ui::Session& session);
   // rol is "Cliente" or "Proveedor"; shows the list and loads it.
   void abrir(std::string rol);
-  // Reads the list again, keeping the current row.
+  // Reads the list again, keeping the current row and the search.
   void actualizar();
   const std::string& rol() const { return rol_; }
 
@@ -35,7 +37,10 @@ class TListadoTercerosForm : public ui::Form {
   void botonNuevoClick();
   void botonEditarClick();
   void botonEliminarClick();
+  void botonBuscarClick();
   void layout();
 
   std::string rol_ = "Cliente";
+  // Set by the search dialog; nullopt lists the whole role.
+  std::optional<common::SearchFilter> filtro_;
 };

@@ -1,5 +1,6 @@
 #include "server/TListadoUsuariosForm.h"
 
+#include "common/TSearchForm.h"
 #include "common/grid_table.h"
 #include "common/guard.h"
 #include "common/pending_option.h"
@@ -34,13 +35,15 @@ TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(sess
   bImprimir.onClick([this] { common::pendingOption(*this); });
   bInformes.onClick([this] { common::permitted(*this, perm::VerInformesUsuarios); });
   bPermisos.onClick([this] { bPermisosClick(); });
-  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bBuscar.onClick([this] { bBuscarClick(); });
   bSalir.onClick([this] { close(); });
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { bNuevoClick(); });
   onKey(ui::Key::Delete, [this] { bEliminarClick(); });
-  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::Home, [this] { bBuscarClick(); });
+  // Opened from the menu, the list starts without a search.
   onShow([this] {
+    filtro_.reset();
     common::fillBelowTopBar(*this);
     tCargar.setEnabled(true);
   });
@@ -58,7 +61,9 @@ void TListadoUsuariosForm::tCargarTimer() {
 }
 
 void TListadoUsuariosForm::actualizar() {
-  auto rows = common::context(session()).company()->query("SELECT * FROM usuarios WHERE Id > 0 ORDER BY Id").table();
+  db::Lease c = common::context(session()).company();
+  auto rows = filtro_ ? common::searchRows(*c, *filtro_)
+                      : c->query("SELECT * FROM usuarios WHERE Id > 0 ORDER BY Id").table();
   gUsuarios.setSource(common::gridTable(rows), ui::Keep::Position);
 }
 
@@ -90,4 +95,13 @@ void TListadoUsuariosForm::eliminar(const std::string& numero, const std::string
 void TListadoUsuariosForm::bPermisosClick() {
   if (gUsuarios.row() < 0 || !common::permitted(*this, perm::GestionarPermisos)) return;
   session().form<TPermisosForm>().abrir(gUsuarios.text("NumeroIdentificacion"), gUsuarios.text("Nombre"));
+}
+
+void TListadoUsuariosForm::bBuscarClick() {
+  session().form<TSearchForm>().abrir("Usuarios", "Buscar un usuario",
+                                      [this](const std::optional<common::SearchFilter>& filtro) {
+                                        filtro_ = filtro;
+                                        actualizar();
+                                        return gUsuarios.rowCount() > 0;
+                                      });
 }

@@ -1,13 +1,15 @@
 // server/TListadoUsuariosForm.h — the users of the account; opens the user and permission editors.
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "common/search_targets.h"
 #include "ui/ui.h"
 
 class TListadoUsuariosForm : public ui::Form {
  public:
   explicit TListadoUsuariosForm(ui::Session& session);
-  // Reads the list again, keeping the current row.
+  // Reads the list again, keeping the current row and the search.
   void actualizar();
 
   ui::Button bNuevo{*this, "bNuevo", "Crear nuevo registro"};
@@ -31,5 +33,9 @@ class TListadoUsuariosForm : public ui::Form {
   void bEliminarClick();
   void eliminar(const std::string& numero, const std::string& nombre);
   void bPermisosClick();
+  void bBuscarClick();
   void layout();
+
+  // Set by the search dialog; nullopt lists every user.
+  std::optional<common::SearchFilter> filtro_;
 };

@@ -3,7 +3,11 @@
 #include <iostream>
 
 #include "common/date_text.h"
+#include "common/guard.h"
+#include "common/pending_option.h"
 #include "common/permissions.h"
+#include "masterdata/TFormularioProductosForm.h"
+#include "masterdata/TFormularioTercerosForm.h"
 #include "server/TLoginFrame.h"
 #include "server/TPopupMenuForm.h"
 #include "server/TSeleccionEmpresaForm.h"
@@ -13,6 +17,7 @@
 
 namespace {
 constexpr std::string_view kTodas = "Todas";
+constexpr const char* kNoEncontrado = "No se controntró datos.";
 }
 
 TMainMenuForm::TMainMenuForm(ui::Session& session) : common::MainWindow(session) {
@@ -45,6 +50,7 @@ TMainMenuForm::TMainMenuForm(ui::Session& session) : common::MainWindow(session)
   kEmpresas.setHint("Gestión de empresas o sucursales");
   kUsuarios.setHint("Gestión de usuarios y permisos");
   kMas.setHint("Más módulos");
+  prepararBusqueda();
   kContabilidad.setHint("Gestión contable (IMPORTANTE: Este módulo está en modo BETA, lo que quiere decir que esta en "
                         "pruebas y no es aún confiable o estable. Los items marcados con asterizco se encuentran en "
                         "desarrollo)");
@@ -71,6 +77,17 @@ void TMainMenuForm::layout() {
   kInfoEmpresa.setBounds(280, 44, 620, 20);
   kInfoUsuario.setBounds(910, 44, 420, 20);
   for (ui::Label* info : {&kInfoFecha, &kInfoEmpresa, &kInfoUsuario}) info->setFontColor("white");
+  imagenBuscar.setBounds(1200, 4, 32, 32);
+  imagenBuscar.setUrl("/StartImages/Logo Color.png");
+  grupoBusqueda.setBounds(780, 80, 560, 112);
+  editBuscar.setBounds(12, 24, 500, 30);
+  imagenCerrar.setBounds(520, 24, 28, 28);
+  imagenCerrar.setUrl("/StartImages/Logo Color.png");
+  int izquierda = 12;
+  for (ui::Button* boton : {&botonDocumento, &botonTercero, &botonProducto}) {
+    boton->setBounds(izquierda, 64, 160, 32);
+    izquierda += 168;
+  }
   iBanner.setBounds(0, 72, 1366, 600);
   iBanner.setUrl("/StartImages/Banner Menu.png");
   iSoporte.setUrl("/StartImages/Logo Color.png");
@@ -224,6 +241,78 @@ void TMainMenuForm::sessionClosed() {
     std::cerr << "velquor: session row not closed on page unload: " << e.what() << '\n';
   }
   session().terminate();
+}
+
+void TMainMenuForm::prepararBusqueda() {
+  imagenBuscar.setHint("Asistente de búsquedas rápidas. Puedes buscar un documento, proveedor, cliente, producto o "
+                       "servicio...");
+  grupoBusqueda.hide();
+  editBuscar.setPlaceholder("Digita lo que deseas buscar (Ej: FV-123)");
+  editBuscar.setUpperCase(true);
+  botonDocumento.setHint("Busca por documento en el formato: \"Código de documento-Número\" Ejemplo: FV-123. Los "
+                         "códigos de documentos son: EP, SP, AJ, TR, OC, RC, FC, PD, CT, RV, FV, DV, EG, IN");
+  botonTercero.setHint("Busca por Nit, Cédula, Nombre, Teléfono, Celular o Correo");
+  botonProducto.setHint("Busca por Plu, Codigo de barras, Referencia o Nombre");
+  for (ui::Button* boton : {&botonDocumento, &botonTercero, &botonProducto})
+    boton->setBusyText("Procesando consulta...");
+  imagenBuscar.onClick([this] {
+    grupoBusqueda.show();
+    editBuscar.focus();
+  });
+  imagenCerrar.onClick([this] { grupoBusqueda.hide(); });
+  botonDocumento.onClick([this] { botonDocumentoClick(); });
+  botonTercero.onClick([this] { botonTerceroClick(); });
+  botonProducto.onClick([this] { botonProductoClick(); });
+}
+
+// The box shows its placeholder while empty; searching for it is refused.
+std::optional<std::string> TMainMenuForm::textoBusqueda() {
+  std::string texto = editBuscar.text();
+  auto start = texto.find_first_not_of(" \t");
+  if (start == std::string::npos) {
+    ui::error(*this, "Digita lo que quieres buscar!");
+    return std::nullopt;
+  }
+  return texto.substr(start, texto.find_last_not_of(" \t") - start + 1);
+}
+
+// FIXME: find "<code>-<number>" of the current company and branch and open it in the document
+// editor, under the permission of its code, once the document editor exists.
+void TMainMenuForm::botonDocumentoClick() {
+  if (textoBusqueda()) common::pendingOption(*this);
+}
+
+// Only the first match opens, whatever else matches.
+void TMainMenuForm::botonTerceroClick() {
+  auto texto = textoBusqueda();
+  if (!texto) return;
+  auto row = context.company()
+                 ->query("SELECT Id, Categoria, NumeroIdentificacion FROM terceros WHERE CONCAT_WS('', "
+                         "NumeroIdentificacion, Nombre, TelefonoFijo, TelefonoMovil, CorreoElectronico) LIKE "
+                         ":varBusqueda ORDER BY Id LIMIT 1")
+                 .bind("varBusqueda", "%" + *texto + "%")
+                 .optional();
+  if (!row) return ui::error(*this, kNoEncontrado);
+  // Persons and others are kept in the customer list, under its permission.
+  std::string rol = row->text("Categoria") == "Proveedor" ? "Proveedor" : "Cliente";
+  if (!common::permitted(*this, rol == "Proveedor" ? perm::EditarProveedores : perm::EditarClientes)) return;
+  session().form<TFormularioTercerosForm>().abrir(TFormularioTercerosForm::Modo::Editando, "Menu", rol,
+                                                  row->text("NumeroIdentificacion"));
+}
+
+void TMainMenuForm::botonProductoClick() {
+  auto texto = textoBusqueda();
+  if (!texto) return;
+  // CONCAT_WS: an empty bar code or reference is NULL and would hide the product.
+  auto row = context.company()
+                 ->query("SELECT Plu FROM productos WHERE CONCAT_WS('', Plu, CodigoBarras, Referencia, Nombre) LIKE "
+                         ":varBusqueda ORDER BY Id LIMIT 1")
+                 .bind("varBusqueda", "%" + *texto + "%")
+                 .optional();
+  if (!row) return ui::error(*this, kNoEncontrado);
+  if (!common::permitted(*this, perm::EditarProductos)) return;
+  session().form<TFormularioProductosForm>().abrir(TFormularioProductosForm::Modo::Editando, row->text("Plu"),
+                                                   TFormularioProductosForm::Opener::Listado);
 }
 
 void TMainMenuForm::timerAuxiliarTimer() {

@@ -2,6 +2,8 @@
 // information line, the login panel until login, and the session context every screen reads.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/session_context.h"
 #include "db/row.h"
@@ -47,6 +49,14 @@ class TMainMenuForm : public common::MainWindow {
   ui::Label kInfoEmpresa{pBarra, "kInfoEmpresa"};
   ui::Label kInfoUsuario{pBarra, "kInfoUsuario"};
   ui::Image iBanner{*this, "iBanner"};
+  // The quick search: finds one third party or product and opens its editor.
+  ui::Image imagenBuscar{pBarra, "imagenBuscar"};
+  ui::GroupBox grupoBusqueda{*this, "grupoBusqueda", "Búsqueda rápida"};
+  ui::Edit editBuscar{grupoBusqueda, "editBuscar"};
+  ui::Button botonDocumento{grupoBusqueda, "botonDocumento", "Documento"};
+  ui::Button botonTercero{grupoBusqueda, "botonTercero", "Proveedor/Cliente"};
+  ui::Button botonProducto{grupoBusqueda, "botonProducto", "Producto/Servicio"};
+  ui::Image imagenCerrar{grupoBusqueda, "imagenCerrar"};
   ui::Timer tAbreEmpresas{*this, "tAbreEmpresas", std::chrono::milliseconds(250), ui::Timer::Disabled};
   ui::Timer tInformaFecha{*this, "tInformaFecha", std::chrono::milliseconds(3600000)};
 
@@ -62,5 +72,10 @@ class TMainMenuForm : public common::MainWindow {
   void sessionClosed();
   void timerAuxiliarTimer();
   void abrirMenu(std::string_view modulo, const ui::Label& etiqueta);
+  void prepararBusqueda();
+  std::optional<std::string> textoBusqueda();
+  void botonDocumentoClick();
+  void botonTerceroClick();
+  void botonProductoClick();
   void layout();
 };

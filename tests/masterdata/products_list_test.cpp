@@ -120,12 +120,13 @@ TEST_F(ProductListTest, TheQuickSearchNarrowsTheListAndRefreshShowsNewRows) {
   auto& s = loginMaster();
   auto f = list(s);
   f.click("botonBuscar");
-  f.type("eBuscar", "premier");
-  f.press("eBuscar", ui::Key::Enter);
+  auto d = s.form("TSearchForm");
+  d.type("eBuscar", "premier");
+  d.press("eBuscar", ui::Key::Enter);
   ASSERT_EQ(f.grid("gProductos").rowCount(), 1u);
   EXPECT_EQ(f.grid("gProductos").text(0, "Plu"), "P2");
-  f.type("eBuscar", "");
-  f.press("eBuscar", ui::Key::Enter);
+  d.type("eBuscar", "");
+  d.press("eBuscar", ui::Key::Enter);
   addProduct("P3", "Azucar");
   EXPECT_EQ(f.grid("gProductos").rowCount(), 2u);
   f.click("bActualizar");
