@@ -5,7 +5,7 @@
 #include "common/date_text.h"
 
 namespace {
-constexpr int kAncho = 600;
+constexpr int kAncho = 680;
 constexpr int kAlto = 110;
 constexpr int kAltoConFechas = 260;
 constexpr int kDiasAtras = 5000;
@@ -31,11 +31,11 @@ TSearchForm::TSearchForm(ui::Session& session) : ui::Form(session) {
 
 void TSearchForm::layout() {
   setBounds(-1, -1, kAncho, kAlto);
-  eBuscar.setBounds(16, 16, 330, 30);
-  bBuscar.setBounds(354, 16, 100, 30);
-  bEliminar.setBounds(462, 16, 60, 30);
-  bFechas.setBounds(530, 16, 56, 30);
-  grupoFecha.setBounds(16, 62, 568, 140);
+  eBuscar.setBounds(16, 16, 300, 30);
+  bBuscar.setBounds(324, 16, 100, 30);
+  bEliminar.setBounds(432, 16, 100, 30);
+  bFechas.setBounds(540, 16, 100, 30);
+  grupoFecha.setBounds(16, 62, 624, 140);
   kDesde.setBounds(16, 28, 80, 24);
   dDesde.setBounds(100, 24, 160, 30);
   kHasta.setBounds(16, 72, 80, 24);

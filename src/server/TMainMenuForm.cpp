@@ -78,11 +78,11 @@ void TMainMenuForm::layout() {
   kInfoUsuario.setBounds(910, 44, 420, 20);
   for (ui::Label* info : {&kInfoFecha, &kInfoEmpresa, &kInfoUsuario}) info->setFontColor("white");
   imagenBuscar.setBounds(1200, 4, 32, 32);
-  imagenBuscar.setUrl("/StartImages/Logo Color.png");
-  grupoBusqueda.setBounds(780, 80, 560, 112);
+  imagenBuscar.setUrl("/StartImages/Buscar.png");
+  grupoBusqueda.setBounds(780, 80, 560, 124);
   editBuscar.setBounds(12, 24, 500, 30);
   imagenCerrar.setBounds(520, 24, 28, 28);
-  imagenCerrar.setUrl("/StartImages/Logo Color.png");
+  imagenCerrar.setUrl("/StartImages/Cerrar.png");
   int izquierda = 12;
   for (ui::Button* boton : {&botonDocumento, &botonTercero, &botonProducto}) {
     boton->setBounds(izquierda, 64, 160, 32);
@@ -90,8 +90,9 @@ void TMainMenuForm::layout() {
   }
   iBanner.setBounds(0, 72, 1366, 600);
   iBanner.setUrl("/StartImages/Banner Menu.png");
-  iSoporte.setUrl("/StartImages/Logo Color.png");
-  iCerrarSesion.setUrl("/StartImages/Logo Color.png");
+  iSoporte.setUrl("/StartImages/Soporte.png");
+  iCerrarSesion.setUrl("/StartImages/Cerrar sesion.png");
+  for (ui::Image* icono : {&imagenBuscar, &imagenCerrar, &iSoporte, &iCerrarSesion}) icono->setStretch(true);
 }
 
 void TMainMenuForm::start(std::shared_ptr<const common::Site> site) {
