@@ -541,7 +541,8 @@ void TFormularioProductosForm::bEliminarCodigoClick() {
   if (gCodigos.row() < 0) return;
   std::int64_t id = std::get<std::int64_t>(gCodigos.value("Id"));
   ui::confirm(*this, "Desea eliminar el código " + gCodigos.text("Codigo") + "?", [this, id] {
-    masterdata::deleteProductCode(*common::context(session()).company(), pluGuardado_, id);
+    std::string refusal = masterdata::deleteProductCode(*common::context(session()).company(), pluGuardado_, id);
+    if (!refusal.empty()) return ui::error(*this, refusal);
     cargarCodigos();
   });
 }

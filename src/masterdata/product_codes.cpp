@@ -17,6 +17,19 @@ bool taken(db::Connection& c, const std::string& codigo, std::int64_t id) {
               .empty();
 }
 
+// A unit a movement has marked is named by that movement's line: changing or removing its
+// code would leave the mark behind when the movement is voided.
+std::string markedRefusal(db::Connection& c, const std::string& plu, std::int64_t id) {
+  auto row = c.query("SELECT Entrada, Salida FROM productos_codigos WHERE Id = :Id AND Plu = :Plu")
+                 .bind("Id", id)
+                 .bind("Plu", plu)
+                 .optional();
+  if (!row || (row->text("Entrada").empty() && row->text("Salida").empty())) return {};
+  std::string marks = row->text("Entrada");
+  if (!row->text("Salida").empty()) marks += (marks.empty() ? "" : ", ") + row->text("Salida");
+  return "Este código ya tiene movimientos (" + marks + "); no se puede modificar ni eliminar.";
+}
+
 // Another session may take the code between the check and the write: the unique key decides.
 template <class Write>
 std::string guarded(Write write) {
@@ -50,6 +63,7 @@ std::string addProductCode(db::Connection& c, const std::string& plu, const std:
 
 std::string updateProductCode(db::Connection& c, const std::string& plu, std::int64_t id, const std::string& field,
                               const std::string& text) {
+  if (std::string refusal = markedRefusal(c, plu, id); !refusal.empty()) return refusal;
   if (field == "Unico") {
     c.query("UPDATE productos_codigos SET Unico = :Unico WHERE Id = :Id AND Plu = :Plu")
         .bind("Unico", text == "1")
@@ -70,8 +84,10 @@ std::string updateProductCode(db::Connection& c, const std::string& plu, std::in
   });
 }
 
-void deleteProductCode(db::Connection& c, const std::string& plu, std::int64_t id) {
+std::string deleteProductCode(db::Connection& c, const std::string& plu, std::int64_t id) {
+  if (std::string refusal = markedRefusal(c, plu, id); !refusal.empty()) return refusal;
   c.query("DELETE FROM productos_codigos WHERE Id = :Id AND Plu = :Plu").bind("Id", id).bind("Plu", plu).execute();
+  return {};
 }
 
 }  // namespace masterdata

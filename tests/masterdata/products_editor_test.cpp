@@ -235,6 +235,30 @@ TEST_F(ProductEditorTest, ExtraCodesAreUniqueOverTheWholeTable) {
                                         "códigos asociados!"));
 }
 
+// A marked unit is named by its movement's line: voiding the movement clears the mark by that code.
+TEST_F(ProductEditorTest, ASerialUnitWithMovementsKeepsItsCode) {
+  addProduct("P1", "Celular");
+  db().query("INSERT INTO productos_codigos (Plu, Codigo, Unico, Entrada, Salida) VALUES "
+             "('P1', 'IMEI-1', 1, 'EP-12', 'FV-3'), ('P1', 'IMEI-2', 1, '', '')")
+      .execute();
+  auto& s = loginMaster();
+  auto f = editor(s, Modo::Editando, "P1");
+  f.activate("pcDatos", 1);
+  auto grid = f.grid("gCodigos");
+  ASSERT_EQ(grid.rowCount(), 2u);
+  const std::string refusal =
+      "ERROR: Este código ya tiene movimientos (EP-12, FV-3); no se puede modificar ni eliminar.";
+  EXPECT_FALSE(grid.edit(0, "Codigo", "IMEI-9"));
+  EXPECT_FALSE(grid.edit(0, "Unico", "0"));
+  f.click("bEliminarCodigo");
+  s.answer(true);
+  EXPECT_THAT(s.messages(), ElementsAre(refusal, refusal, refusal));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM productos_codigos WHERE Codigo = 'IMEI-1' AND Unico = 1"), 1);
+
+  EXPECT_TRUE(grid.edit(1, "Codigo", "IMEI-3"));  // an unmarked unit may still be corrected
+  EXPECT_EQ(count("SELECT COUNT(*) FROM productos_codigos WHERE Codigo = 'IMEI-3'"), 1);
+}
+
 TEST_F(ProductEditorTest, PhotosArePicturesStoredInTheDatabaseAndCanBeDeleted) {
   addProduct("P1", "Arroz");
   auto& s = loginMaster();
