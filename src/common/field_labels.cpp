@@ -2,6 +2,13 @@
 
 namespace common {
 
+void placeColumn(std::initializer_list<ui::Widget*> boxes, int left, int width, int top, int step) {
+  for (ui::Widget* box : boxes) {
+    box->setBounds(left, top, width, 28);
+    top += step;
+  }
+}
+
 void FieldLabels::place(const std::vector<std::pair<ui::Widget*, std::string>>& fields) {
   for (const auto& [box, caption] : fields) {
     ui::Label& label = labels_.emplace_back(*box->parent(), "k" + box->name(), caption);

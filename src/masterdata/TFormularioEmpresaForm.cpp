@@ -80,21 +80,14 @@ TFormularioEmpresaForm::TFormularioEmpresaForm(ui::Session& session) : ui::Form(
 }
 
 void TFormularioEmpresaForm::layout() {
+  setBounds(-1, -1, 744, 580);
   kTitulo.setBounds(8, 8, 500, 28);
   pcDatos.setBounds(8, 44, 720, 460);
-  int top = 12;
-  for (ui::Widget* w : std::initializer_list<ui::Widget*>{
-           &cTipoIdentificacion, &eNumeroIdentificacion, &eRazonSocial, &eNombreLegal, &eDireccion, &eBarrio,
-           &cCiudad, &eTelefonoFijo, &eTelefonoMovil, &eSitioWeb, &eCorreoElectronico}) {
-    w->setBounds(12, top, 400, 28);
-    top += 34;
-  }
-  top = 12;
-  for (ui::Widget* w : std::initializer_list<ui::Widget*>{&cRegimenTributario, &eActividadEconomica,
-                                                          &eResolucionGranContribuyente, &cIva}) {
-    w->setBounds(12, top, 400, 28);
-    top += 34;
-  }
+  common::placeColumn({&cTipoIdentificacion, &eNumeroIdentificacion, &eRazonSocial, &eNombreLegal, &eDireccion,
+                       &eBarrio, &cCiudad, &eTelefonoFijo, &eTelefonoMovil, &eSitioWeb, &eCorreoElectronico},
+                      12, 400);
+  common::placeColumn({&cRegimenTributario, &eActividadEconomica, &eResolucionGranContribuyente, &cIva}, 12, 400);
+  const int top = 12 + 4 * 34;
   gResoluciones.setBounds(12, top, 690, 220);
   bAgregarResolucion.setBounds(12, top + 228, 160, 30);
   bEliminarResolucion.setBounds(180, top + 228, 160, 30);
@@ -109,6 +102,14 @@ void TFormularioEmpresaForm::layout() {
   bEliminarSucursal.setBounds(388, 350, 160, 30);
   chRestringirExistencias.setBounds(12, 12, 400, 28);
   cTipoEmpresa.setBounds(12, 46, 400, 28);
+  etiquetas_.place({{&cTipoIdentificacion, "Tipo de identificación"}, {&eNumeroIdentificacion, "Nit/Rut/Ruc/CC"},
+                    {&eRazonSocial, "Razón social"}, {&eNombreLegal, "Nombre legal"}, {&eDireccion, "Dirección"},
+                    {&eBarrio, "Barrio"}, {&cCiudad, "Ciudad"}, {&eTelefonoFijo, "Teléfono fijo"},
+                    {&eTelefonoMovil, "Teléfono móvil"}, {&eSitioWeb, "Sitio web"},
+                    {&eCorreoElectronico, "Correo electrónico"}, {&cRegimenTributario, "Régimen tributario"},
+                    {&eActividadEconomica, "Actividad económica"},
+                    {&eResolucionGranContribuyente, "Resolución gran contribuyente"}, {&cIva, "IVA"},
+                    {&cTipoEmpresa, "Tipo de empresa"}});
   bGuardar.setBounds(8, 512, 140, 36);
   bSalir.setBounds(156, 512, 140, 36);
 }

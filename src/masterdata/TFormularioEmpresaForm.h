@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/field_labels.h"
 #include "masterdata/companies.h"
 #include "ui/ui.h"
 
@@ -84,4 +85,5 @@ class TFormularioEmpresaForm : public ui::Form {
   bool numeroDuplicado_ = false;
   bool correoDuplicado_ = false;
   bool razonDuplicada_ = false;
+  common::FieldLabels etiquetas_{200};
 };

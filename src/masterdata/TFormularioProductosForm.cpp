@@ -106,18 +106,13 @@ void TFormularioProductosForm::layout() {
   setBounds(-1, -1, 1180, 700);
   kTitulo.setBounds(8, 8, 500, 28);
   pcDatos.setBounds(8, 44, 1160, 560);
-  auto column = [](int left, int width, std::initializer_list<ui::Widget*> widgets) {
-    int top = 12;
-    for (ui::Widget* w : widgets) {
-      w->setBounds(left, top, width, 28);
-      top += 34;
-    }
-  };
-  column(12, 280, {&chActivo, &eId, &ePlu, &eCodigoBarras, &eReferencia, &eNombre, &cMarca, &cFabricante, &cGrupo,
-                   &eDescripcion, &eObservaciones, &cTipo, &chMostrarPublico, &chManejaStock});
-  column(470, 200, {&cIva, &eDescuento, &eIpoconsumo, &eCosto, &eMargenPublico, &ePrecioPublico, &eMargenCredito,
-                    &ePrecioCredito, &eMargenMayorista, &ePrecioMayorista, &eStockMinimo, &eStockIdeal,
-                    &eStockMaximo, &eCentroCosto});
+  common::placeColumn({&chActivo, &eId, &ePlu, &eCodigoBarras, &eReferencia, &eNombre, &cMarca, &cFabricante,
+                       &cGrupo, &eDescripcion, &eObservaciones, &cTipo, &chMostrarPublico, &chManejaStock},
+                      12, 280);
+  common::placeColumn({&cIva, &eDescuento, &eIpoconsumo, &eCosto, &eMargenPublico, &ePrecioPublico, &eMargenCredito,
+                       &ePrecioCredito, &eMargenMayorista, &ePrecioMayorista, &eStockMinimo, &eStockIdeal,
+                       &eStockMaximo, &eCentroCosto},
+                      470, 200);
   etiquetas_.place({{&eId, "Código interno"}, {&ePlu, "Código PLU"}, {&eCodigoBarras, "EAN 13"},
                     {&eReferencia, "Referencia"}, {&eNombre, "Nombre"}, {&cMarca, "Marca"},
                     {&cFabricante, "Fabricante"}, {&cGrupo, "Grupo"}, {&eDescripcion, "Descripción"},

@@ -64,20 +64,17 @@ void TFormularioTercerosForm::layout() {
   kTitulo.setBounds(16, 8, 500, 28);
   kTitulo.setBold(true);
   pcDatos.setBounds(16, 44, 728, 540);
-  auto columna = [](std::initializer_list<ui::Widget*> widgets) {
-    int top = 12;
-    for (ui::Widget* w : widgets) {
-      w->setBounds(12, top, 420, 26);
-      top += 32;
-    }
-  };
-  columna({&chActivo, &comboCategoria, &comboTipoIdentificacion, &editNumeroIdentificacion, &editNombre,
-           &editDireccion, &editBarrio, &editZona, &comboCiudad, &editTelefonoFijo, &editTelefonoMovil,
-           &editCorreoElectronico, &editContacto, &editAlta});
-  columna({&comboTipoEmpresa, &comboAsesor, &comboCuentaBancaria, &editCupo, &editCupoDisponible, &comboFormapago,
-           &comboTarifa, &comboPlazo, &editDescuento});
+  common::placeColumn({&chActivo, &comboCategoria, &comboTipoIdentificacion, &editNumeroIdentificacion, &editNombre,
+                       &editDireccion, &editBarrio, &editZona, &comboCiudad, &editTelefonoFijo, &editTelefonoMovil,
+                       &editCorreoElectronico, &editContacto, &editAlta},
+                      12, 420, 12, 32);
+  common::placeColumn({&comboTipoEmpresa, &comboAsesor, &comboCuentaBancaria, &editCupo, &editCupoDisponible,
+                       &comboFormapago, &comboTarifa, &comboPlazo, &editDescuento},
+                      12, 420, 12, 32);
   memoObservaciones.setBounds(12, 300, 520, 120);
-  columna({&comboRegimenTributario, &editReteFuente, &editReteIca, &editReteIva, &editReteCree, &editCodigoCIIU});
+  common::placeColumn({&comboRegimenTributario, &editReteFuente, &editReteIca, &editReteIva, &editReteCree,
+                       &editCodigoCIIU},
+                      12, 420, 12, 32);
   etiquetas_.place({{&comboCategoria, "Categoría"}, {&comboTipoIdentificacion, "Tipo de identificación"},
                     {&editNumeroIdentificacion, "Número de identificación"}, {&editNombre, "Nombres y apellidos"},
                     {&editDireccion, "Dirección"}, {&editBarrio, "Barrio"}, {&editZona, "Zona"},

@@ -42,22 +42,25 @@ TFormularioUsuariosForm::TFormularioUsuariosForm(ui::Session& session) : ui::For
 }
 
 void TFormularioUsuariosForm::layout() {
-  setBounds(-1, -1, 720, 470);
+  setBounds(-1, -1, 880, 500);
   kTitulo.setBounds(20, 10, 460, 24);
   kTitulo.setBold(true);
-  int top = 44;
-  for (ui::Widget* w : std::initializer_list<ui::Widget*>{&cCargo, &eNumeroIdentificacion, &eNombre, &eDireccion,
-                                                          &eBarrio, &cCiudad, &eTelefonoFijo, &eTelefonoMovil,
-                                                          &eCorreoElectronico, &kClave, &eClave, &cEmpresa, &cSucursal}) {
-    w->setBounds(20, top, 440, 26);
-    top += 30;
-  }
-  iFoto.setBounds(480, 44, 220, 200);
+  common::placeColumn({&cCargo, &eNumeroIdentificacion, &eNombre, &eDireccion, &eBarrio, &cCiudad, &eTelefonoFijo,
+                       &eTelefonoMovil, &eCorreoElectronico, &eClave, &cEmpresa, &cSucursal},
+                      20, 440, 44, 32);
+  etiquetas_.place({{&cCargo, "Cargo"}, {&eNumeroIdentificacion, "Identificación"}, {&eNombre, "Nombres y apellidos"},
+                    {&eDireccion, "Dirección"}, {&eBarrio, "Barrio"}, {&cCiudad, "Ciudad"},
+                    {&eTelefonoFijo, "Teléfono fijo"}, {&eTelefonoMovil, "Teléfono móvil"},
+                    {&eCorreoElectronico, "Correo electrónico"}, {&cEmpresa, "Empresa"}, {&cSucursal, "Sucursal"}});
+  // The password's caption is a label of the form's own.
+  kClave.setBounds(20, eClave.top() + 4, 142, 22);
+  eClave.setPosition(170, eClave.top());
+  iFoto.setBounds(640, 44, 220, 200);
   iFoto.setStretch(true);
-  kFoto.setBounds(480, 250, 220, 80);
-  uFoto.setBounds(480, 336, 220, 30);
-  bGuardar.setBounds(480, 380, 220, 32);
-  bSalir.setBounds(480, 418, 220, 32);
+  kFoto.setBounds(640, 250, 220, 90);
+  uFoto.setBounds(640, 346, 220, 30);
+  bGuardar.setBounds(640, 390, 220, 32);
+  bSalir.setBounds(640, 428, 220, 32);
   eNumeroIdentificacion.setPlaceholder("Número de identificación");
   eNombre.setPlaceholder("Nombres y apellidos");
   eDireccion.setPlaceholder("Dirección");

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "common/field_labels.h"
 #include "server/users.h"
 #include "ui/ui.h"
 
@@ -51,4 +52,5 @@ class TFormularioUsuariosForm : public ui::Form {
   std::string caller_;
   bool correoDuplicado_ = false;
   bool numeroDuplicado_ = false;
+  common::FieldLabels etiquetas_{150};
 };
