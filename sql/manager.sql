@@ -71,3 +71,12 @@ CREATE TABLE IF NOT EXISTS restablecimientos_clave (
   CONSTRAINT fk_restablecimientos_clave_usuario FOREIGN KEY (Usuario)
     REFERENCES usuarios (Id) ON DELETE CASCADE
 ) ENGINE=InnoDB;
+
+-- Every account shares the folder Reports/ of the start folder: each company's template
+-- folder Reports/<Nit>/ belongs to the account (company database) that made it, and no other
+-- account may take or remove it. Inserting the row is the claim.
+CREATE TABLE IF NOT EXISTS carpetas_plantillas (
+  Nit VARCHAR(20) NOT NULL,
+  BaseDeDatos VARCHAR(64) NOT NULL,
+  PRIMARY KEY (Nit)
+) ENGINE=InnoDB;

@@ -116,7 +116,8 @@ void removeAccount(const common::Site& site, const std::string& database, const 
   db::Lease server = site.pool->borrow("");
   server->query("DELETE FROM manager.usuarios WHERE BaseDeDatos = :Base").bind("Base", database).execute();
   server->runScript("DROP DATABASE IF EXISTS " + db::Identifier::checked(database).quoted());
-  masterdata::removeTemplateFolder(site.startFolder, nit, database);
+  db::Lease manager = site.pool->borrow("manager");
+  masterdata::removeTemplateFolder({site.startFolder, *manager}, nit, database);
 }
 
 Outcome create(std::shared_ptr<const common::Site> site, const Identity& identity, const Progress& progress) {

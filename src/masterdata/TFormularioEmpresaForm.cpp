@@ -312,10 +312,12 @@ bool TFormularioEmpresaForm::duplicados() {
     correoDuplicado_ = masterdata::companyValueTaken(ctx, "CorreoElectronico", eCorreoElectronico.text(), 0);
   }
   razonDuplicada_ = masterdata::companyValueTaken(ctx, "RazonSocial", eRazonSocial.text(), otra);
-  std::string carpeta = modo_ == Modo::Creando ? masterdata::templateFolderRefusal(ctx.site->startFolder,
-                                                                                     eNumeroIdentificacion.text(),
-                                                                                     ctx.vBaseDeDatos)
-                                               : std::string();
+  std::string carpeta;
+  if (modo_ == Modo::Creando) {
+    db::Lease manager = ctx.global();
+    carpeta = masterdata::templateFolderRefusal({ctx.site->startFolder, *manager}, eNumeroIdentificacion.text(),
+                                                ctx.vBaseDeDatos);
+  }
   if (numeroDuplicado_) {
     ui::error(*this, "Ya existe una empresa registrada con este número de identificación, Verifique e intente de nuevo.");
   } else if (!carpeta.empty()) {

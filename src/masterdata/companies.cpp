@@ -82,12 +82,14 @@ std::int64_t createCompany(const common::SessionContext& ctx, const CompanyField
                  field(fields, "TelefonoFijo"), field(fields, "TelefonoMovil"), field(fields, "CorreoElectronico")});
   common::audit(tx, ctx, "CREA NUEVA EMPRESA", "EMPRESAS", afectado(fields));
   std::string nit = field(fields, "NumeroIdentificacion");
+  db::Lease manager = ctx.global();
+  TemplateFolders folders{ctx.site->startFolder, *manager};
   bool existed = std::filesystem::exists(ctx.site->startFolder / "Reports" / nit);
-  createTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+  createTemplateFolder(folders, nit, ctx.vBaseDeDatos);
   try {
     tx.commit();
   } catch (...) {
-    if (!existed) removeTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+    if (!existed) removeTemplateFolder(folders, nit, ctx.vBaseDeDatos);
     throw;
   }
   return id;
@@ -113,7 +115,8 @@ void deleteCompany(const common::SessionContext& ctx, std::int64_t id) {
   tx.query("DELETE FROM empresas WHERE Id = :Id").bind("Id", id).execute();
   common::audit(tx, ctx, "ELIMINA EMPRESA", "EMPRESAS", nit + "-" + row.text("RazonSocial"));
   tx.commit();
-  removeTemplateFolder(ctx.site->startFolder, nit, ctx.vBaseDeDatos);
+  db::Lease manager = ctx.global();
+  removeTemplateFolder({ctx.site->startFolder, *manager}, nit, ctx.vBaseDeDatos);
 }
 
 }  // namespace masterdata

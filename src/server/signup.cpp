@@ -96,7 +96,9 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
   if (!validIdentification(numero))
     throw SignupRefused("El número de identificación solo admite dígitos y, tras un guion, el dígito de verificación.");
   std::string name = companyDatabaseName(empresa.at("RazonSocial"));
-  if (std::string refusal = masterdata::templateFolderRefusal(startFolder, numero, name); !refusal.empty())
+  db::Lease manager = pool.borrow("manager");
+  masterdata::TemplateFolders folders{startFolder, *manager};
+  if (std::string refusal = masterdata::templateFolderRefusal(folders, numero, name); !refusal.empty())
     throw SignupRefused(refusal);
   db::Lease server = pool.borrow("");
   if (exists(*server, name))
@@ -112,11 +114,11 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
   }
   auto undo = [&] {
     server->runScript("DROP DATABASE " + database.quoted());
-    masterdata::removeTemplateFolder(startFolder, numero, name);
+    masterdata::removeTemplateFolder(folders, numero, name);
   };
   try {
     insertCompany(*pool.borrow(name), empresa);
-    masterdata::createTemplateFolder(startFolder, numero, name);
+    masterdata::createTemplateFolder(folders, numero, name);
   } catch (const db::Error& e) {
     undo();
     if (auto text = common::tooLong(e)) throw SignupRefused(*text);

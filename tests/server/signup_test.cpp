@@ -40,6 +40,7 @@ class SignupTest : public ShellTest {
   ~SignupTest() override {
     for (const std::string& base : created) {
       db().query("DELETE FROM manager.usuarios WHERE BaseDeDatos = :B").bind("B", base).execute();
+      db().query("DELETE FROM manager.carpetas_plantillas WHERE BaseDeDatos = :B").bind("B", base).execute();
       db().runScript("DROP DATABASE IF EXISTS `" + base + "`");
     }
     std::filesystem::remove_all(folder);
