@@ -37,16 +37,20 @@ await withApp("?sonda=consulta", async (page) => {
   await menu(page, "kInventario", "Gestionar Almacenes y Bodegas (Ubicaciones de inventario)");
   const B = "TListadoBodegasForm";
   await page.locator(cell("gBodegas", B, 0, "Nombre")).waitFor();
-  const rows = await page.locator(`${w("gBodegas", B)} .tabulator-row`).count();
   await page.click(w("bNuevo", B));
-  await page.click(cell("gBodegas", B, rows, "Nombre"));
+  // The new row is the current one, with no Id until it is saved.
+  const nueva = `${w("gBodegas", B)} .vq-row-current`;
+  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === "",
+                             `${nueva} [tabulator-field="Id"]`);
+  await page.click(`${nueva} [tabulator-field="Nombre"]`);
   await page.keyboard.type(bodega);
   await page.keyboard.press("Enter");
-  await page.click(cell("gBodegas", B, rows, "Empresa"));
+  await page.click(`${nueva} [tabulator-field="Empresa"]`);
   await page.locator(".tabulator-edit-list-item", { hasText: "Comercializadora Andina del Valle S.A.S." }).click();
   await page.click(w("bGuardar", B));
   await answer(page, "INFO: Datos guardatos exitosamente.");
-  await page.click(cell("gBodegas", B, rows, "Nombre"));
+  await page.locator(`${w("gBodegas", B)} .tabulator-row`, { hasText: bodega }).locator('[tabulator-field="Nombre"]')
+    .click();
   await page.click(w("botonOpciones", B));
   await answer(page, `Se configuró ${bodega} como bodega predeterminada para operaciones de venta de esta terminal`);
   await page.click(w("bSalir", B));

@@ -159,17 +159,20 @@ export class GridView extends WidgetView {
     this.markCurrent();
   }
 
-  private markCurrent() {
+  // A row the user clicked is on screen already: scrolling to it would redraw the rows and
+  // close the cell editor the same click opened.
+  private markCurrent(scroll = true) {
     for (const row of this.table?.getRows() ?? [])
       (row.getElement() as HTMLElement).classList.toggle("vq-row-current", row.getData()._i === this.current);
     const onPage = Math.floor(this.current / kPageSize) === this.page;
-    if (this.ready && this.current >= 0 && onPage) void this.table.scrollToRow(this.current, "nearest", false).catch(() => {});
+    if (scroll && this.ready && this.current >= 0 && onPage)
+      void this.table.scrollToRow(this.current, "nearest", false).catch(() => {});
   }
 
   private clicked(row: number, kind: string) {
     if (this.props.en === false) return;
     this.current = row;
-    this.markCurrent();
+    this.markCurrent(false);
     this.markDirty();
     if (this.events.has(kind)) void this.raise(kind, { row });
   }
