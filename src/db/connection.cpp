@@ -132,6 +132,8 @@ void Connection::runText(std::string_view sql) {
 void Connection::use(const Identifier& database) {
   if (mysql_select_db(impl_->mysql, database.name().c_str())) impl_->fail("USE " + database.name());
   impl_->settings.database = database.name();
+  // A prepared statement keeps the tables (and DATABASE()) of the database it was prepared in.
+  impl_->statements.clear();
 }
 
 const std::string& Connection::database() const { return impl_->settings.database; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "db/error.h"
+#include "db/identifier.h"
 #include "support/test_database.h"
 
 using testing::HasSubstr;
@@ -106,4 +107,18 @@ TEST_F(QueryTest, ACachedStatementFollowsATableThatGainedAColumn) {
   EXPECT_DOUBLE_EQ(row.number("Norte"), 3);
   c.runScript("ALTER TABLE existencias DROP COLUMN Norte");
   EXPECT_EQ(c.query(sql).bind("Plu", "P1").one().size(), 1u);
+}
+
+// The server binds a prepared statement to the tables of the database it was prepared in.
+TEST(QueryAcrossDatabases, ACachedStatementFollowsTheConnectionToAnotherDatabase) {
+  vq::test::CompanyDatabase first, second;
+  first.connection().runScript("CREATE TABLE marca (Nombre VARCHAR(20)); INSERT INTO marca VALUES ('primera')");
+  second.connection().runScript("CREATE TABLE marca (Nombre VARCHAR(20)); INSERT INTO marca VALUES ('segunda')");
+  db::Connection c(first.settings());
+  const char* sql = "SELECT Nombre, DATABASE() FROM marca WHERE Nombre <> :Nada";
+  EXPECT_EQ(c.query(sql).bind("Nada", "").one().text("Nombre"), "primera");
+  c.use(db::Identifier::checked(second.name()));
+  auto row = c.query(sql).bind("Nada", "").one();
+  EXPECT_EQ(row.text("Nombre"), "segunda");
+  EXPECT_EQ(row[1].text(), second.name());
 }
