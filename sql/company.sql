@@ -5,6 +5,9 @@
 -- Text columns are NOT NULL with an empty default so that searches over CONCAT of several
 -- columns never meet a NULL. NULL is kept where absence means something: a user without
 -- e-mail or password (imported users), a date not yet set.
+--
+-- City columns hold a whole entry of the city list ("MUNICIPIO - Departamento", up to 70
+-- characters).
 
 -- ---------------------------------------------------------------------------------------
 -- Users and permissions
@@ -20,7 +23,7 @@ CREATE TABLE IF NOT EXISTS usuarios (
   Nombre VARCHAR(50) NOT NULL DEFAULT '',
   Direccion VARCHAR(50) NOT NULL DEFAULT '',
   Barrio VARCHAR(20) NOT NULL DEFAULT '',
-  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(80) NOT NULL DEFAULT '',
   TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
   TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
   CorreoElectronico VARCHAR(50) NULL DEFAULT NULL,
@@ -93,7 +96,7 @@ CREATE TABLE IF NOT EXISTS empresas (
   NombreLegal VARCHAR(50) NOT NULL DEFAULT '',
   Direccion VARCHAR(50) NOT NULL DEFAULT '',
   Barrio VARCHAR(20) NOT NULL DEFAULT '',
-  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(80) NOT NULL DEFAULT '',
   TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
   TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
   SitioWeb VARCHAR(50) NOT NULL DEFAULT '',
@@ -117,7 +120,7 @@ CREATE TABLE IF NOT EXISTS sucursales (
   Nombre VARCHAR(50) NOT NULL,
   Direccion VARCHAR(50) NOT NULL DEFAULT '',
   Barrio VARCHAR(20) NOT NULL DEFAULT '',
-  Ciudad VARCHAR(50) NOT NULL DEFAULT '',
+  Ciudad VARCHAR(80) NOT NULL DEFAULT '',
   TelefonoFijo VARCHAR(20) NOT NULL DEFAULT '',
   TelefonoMovil VARCHAR(20) NOT NULL DEFAULT '',
   CorreoElectronico VARCHAR(50) NOT NULL DEFAULT '',
@@ -258,8 +261,7 @@ INSERT IGNORE INTO bancos_listado (Banco) VALUES
   ('Banco Finandina'), ('Banco Santander'), ('Banco Cooperativo Coopcentral'), ('Banco Serfinanza'),
   ('Lulo Bank'), ('Nu Colombia'), ('Nequi'), ('Daviplata');
 
--- Customers, suppliers and other persons. Documents store NumeroIdentificacion. Ciudad holds
--- a whole "MUNICIPIO - Departamento" entry of the city list.
+-- Customers, suppliers and other persons. Documents store NumeroIdentificacion.
 CREATE TABLE IF NOT EXISTS terceros (
   Id INT NOT NULL AUTO_INCREMENT,
   Activo TINYINT NOT NULL DEFAULT 1,

@@ -1,26 +1,13 @@
 #include "server/schema.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "server/sql_scripts.h"
 
 namespace server {
-
-void ensureManager(db::Connection& connection) {
-  connection.runScript("CREATE DATABASE IF NOT EXISTS `manager` CHARACTER SET utf8mb4");
-  connection.use(db::Identifier::checked("manager"));
-  connection.runScript(k_manager_sql);
-}
-
-void createCompanyDatabase(db::Connection& connection, const db::Identifier& name) {
-  connection.runScript("CREATE DATABASE " + name.quoted() +
-                       " CHARACTER SET latin1 COLLATE latin1_swedish_ci");
-  connection.use(name);
-  connection.runScript(k_company_sql);
-  connection.runScript(k_triggers_sql);
-  connection.runScript(k_routines_sql);
-}
 
 namespace {
 
@@ -34,7 +21,36 @@ std::string columnType(db::Connection& c, std::string_view table, std::string_vi
   return row ? (*row)[0].text() : std::string();
 }
 
+// City columns of databases made before they held a whole entry of the city list.
+void widenCities(db::Connection& c, std::initializer_list<std::string_view> tables) {
+  auto widths = c.query("SELECT TABLE_NAME, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                        "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'Ciudad'")
+                    .all();
+  for (const db::Row& row : widths) {
+    std::string table = row[0].text();
+    if (std::find(tables.begin(), tables.end(), table) == tables.end() || std::stoll(row[1].text()) >= 80) continue;
+    c.runScript("ALTER TABLE " + db::Identifier::checked(table).quoted() +
+                " MODIFY Ciudad VARCHAR(80) NOT NULL DEFAULT ''");
+  }
+}
+
 }  // namespace
+
+void ensureManager(db::Connection& connection) {
+  connection.runScript("CREATE DATABASE IF NOT EXISTS `manager` CHARACTER SET utf8mb4");
+  connection.use(db::Identifier::checked("manager"));
+  connection.runScript(k_manager_sql);
+  widenCities(connection, {"usuarios"});
+}
+
+void createCompanyDatabase(db::Connection& connection, const db::Identifier& name) {
+  connection.runScript("CREATE DATABASE " + name.quoted() +
+                       " CHARACTER SET latin1 COLLATE latin1_swedish_ci");
+  connection.use(name);
+  connection.runScript(k_company_sql);
+  connection.runScript(k_triggers_sql);
+  connection.runScript(k_routines_sql);
+}
 
 bool tableExists(db::Connection& c, std::string_view table) {
   return c.query("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
@@ -53,6 +69,7 @@ void upgradeCompanyDatabase(db::Connection& company) {
                       "AFTER `Total`");
   if (columnType(company, "usuarios", "Activo") != "smallint")
     company.runScript("ALTER TABLE usuarios MODIFY Activo SMALLINT NOT NULL DEFAULT 1");
+  widenCities(company, {"usuarios", "empresas", "sucursales"});
 }
 
 }  // namespace server
