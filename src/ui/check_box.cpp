@@ -5,13 +5,7 @@
 namespace ui {
 
 CheckBox::CheckBox(Container& parent, std::string name, std::string caption)
-    : Widget(parent, std::move(name), "check"), caption_(std::move(caption)) {}
-
-void CheckBox::setCaption(std::string caption) {
-  if (caption_ == caption) return;
-  caption_ = std::move(caption);
-  changed(kCaption);
-}
+    : Captioned(parent, std::move(name), "check", std::move(caption)) {}
 
 void CheckBox::setChecked(bool checked) {
   if (checked_ == checked) return;
@@ -20,8 +14,7 @@ void CheckBox::setChecked(bool checked) {
 }
 
 void CheckBox::writeProps(nlohmann::json& out, std::uint32_t props) const {
-  Widget::writeProps(out, props);
-  if (props & kCaption) out["cap"] = caption_;
+  Captioned::writeProps(out, props);
   if (props & kChecked) out["chk"] = checked_;
 }
 

@@ -1,14 +1,12 @@
 // ui/check_box.h — a check box with its caption.
 #pragma once
-#include "ui/widget.h"
+#include "ui/captioned.h"
 
 namespace ui {
 
-class CheckBox : public Widget {
+class CheckBox : public Captioned<Widget> {
  public:
   CheckBox(Container& parent, std::string name, std::string caption = {});
-  const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
   bool checked() const { return checked_; }
   void setChecked(bool checked);
 
@@ -17,8 +15,7 @@ class CheckBox : public Widget {
   void takeValue(const nlohmann::json& value) override;
 
  private:
-  enum : std::uint32_t { kCaption = kOwnFirst, kChecked = kOwnFirst << 1 };
-  std::string caption_;
+  enum : std::uint32_t { kChecked = kCaptionNext };
   bool checked_ = false;
 };
 

@@ -3,7 +3,7 @@
 //   ui::GroupBox gOpciones{*this, "gOpciones", "Opciones"};
 //   ui::Edit eValor{gOpciones, "eValor"};   // placed inside the group
 #pragma once
-#include "ui/widget.h"
+#include "ui/captioned.h"
 
 namespace ui {
 
@@ -15,16 +15,9 @@ class Panel : public Container {
   Panel(Container& parent, std::string name, const char* kind);
 };
 
-class GroupBox : public Panel {
+class GroupBox : public Captioned<Panel> {
  public:
   GroupBox(Container& parent, std::string name, std::string caption = {});
-  const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
-  void writeProps(nlohmann::json& out, std::uint32_t props) const override;
-
- private:
-  enum : std::uint32_t { kCaption = kOwnFirst };
-  std::string caption_;
 };
 
 }  // namespace ui

@@ -36,21 +36,10 @@ bool Tabs::checkValue(const nlohmann::json& value) const {
 void Tabs::takeValue(const nlohmann::json& value) { active_ = value.get<int>(); }
 
 TabSheet::TabSheet(Tabs& tabs, std::string name, std::string caption)
-    : Container(tabs, std::move(name), "tab"), tabs_(tabs), caption_(std::move(caption)) {
+    : Captioned(tabs, std::move(name), "tab", std::move(caption)), tabs_(tabs) {
   tabs_.sheets_.push_back(this);
 }
 
 TabSheet::~TabSheet() { std::erase(tabs_.sheets_, this); }
-
-void TabSheet::setCaption(std::string caption) {
-  if (caption_ == caption) return;
-  caption_ = std::move(caption);
-  changed(kCaption);
-}
-
-void TabSheet::writeProps(nlohmann::json& out, std::uint32_t props) const {
-  Widget::writeProps(out, props);
-  if (props & kCaption) out["cap"] = caption_;
-}
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "ui/widget.h"
+#include "ui/captioned.h"
 
 namespace ui {
 
@@ -35,18 +35,13 @@ class Tabs : public Container {
   int active_ = 0;
 };
 
-class TabSheet : public Container {
+class TabSheet : public Captioned<Container> {
  public:
   TabSheet(Tabs& tabs, std::string name, std::string caption = {});
   ~TabSheet() override;
-  const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
-  void writeProps(nlohmann::json& out, std::uint32_t props) const override;
 
  private:
-  enum : std::uint32_t { kCaption = kOwnFirst };
   Tabs& tabs_;
-  std::string caption_;
 };
 
 }  // namespace ui

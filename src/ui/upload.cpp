@@ -5,13 +5,7 @@
 namespace ui {
 
 Upload::Upload(Container& parent, std::string name, std::string caption)
-    : Widget(parent, std::move(name), "upload"), caption_(std::move(caption)) {}
-
-void Upload::setCaption(std::string caption) {
-  if (caption_ == caption) return;
-  caption_ = std::move(caption);
-  changed(kCaption);
-}
+    : Captioned(parent, std::move(name), "upload", std::move(caption)) {}
 
 void Upload::setAccept(std::string accept) {
   accept_ = std::move(accept);
@@ -29,8 +23,7 @@ void Upload::onUpload(std::function<void(const UploadedFile&)> handler) {
 }
 
 void Upload::writeProps(nlohmann::json& out, std::uint32_t props) const {
-  Widget::writeProps(out, props);
-  if (props & kCaption) out["cap"] = caption_;
+  Captioned::writeProps(out, props);
   if (props & kOptions) {
     out["accept"] = accept_;
     out["max"] = maxBytes_;

@@ -11,15 +11,13 @@
 #include <functional>
 
 #include "ui/session.h"
-#include "ui/widget.h"
+#include "ui/captioned.h"
 
 namespace ui {
 
-class Upload : public Widget {
+class Upload : public Captioned<Widget> {
  public:
   Upload(Container& parent, std::string name, std::string caption = {});
-  const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
   // File name patterns offered by the browser's chooser (".csv", ".bmp,.jpg").
   void setAccept(std::string accept);
   std::size_t maxBytes() const { return maxBytes_; }
@@ -31,8 +29,7 @@ class Upload : public Widget {
   void dispatch(Event event, Key key, const nlohmann::json& args) override;
 
  private:
-  enum : std::uint32_t { kCaption = kOwnFirst, kOptions = kOwnFirst << 1 };
-  std::string caption_;
+  enum : std::uint32_t { kOptions = kCaptionNext };
   std::string accept_;
   std::size_t maxBytes_ = 16u << 20;
   std::function<void(const UploadedFile&)> handler_;
