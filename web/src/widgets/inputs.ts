@@ -14,8 +14,7 @@ export class EditView extends WidgetView {
       this.markDirty();
       this.raiseIfBound("change");
     });
-    this.input.addEventListener("click", () => this.raiseIfBound("click"));
-    this.input.addEventListener("dblclick", () => this.raiseIfBound("dblclick"));
+    this.watchClicks(this.input);
     this.watchFocus(this.input);
     return this.input;
   }
@@ -119,8 +118,7 @@ export class ListView extends WidgetView {
       this.markDirty();
       this.raiseIfBound("change");
     });
-    this.select.addEventListener("click", () => this.raiseIfBound("click"));
-    this.select.addEventListener("dblclick", () => this.raiseIfBound("dblclick"));
+    this.watchClicks(this.select);
     this.watchFocus(this.select);
     return this.select;
   }

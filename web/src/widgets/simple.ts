@@ -18,8 +18,7 @@ export class ButtonView extends WidgetView {
   protected build() {
     this.button = document.createElement("button");
     this.button.type = "button";
-    this.button.addEventListener("click", () => this.raiseIfBound("click"));
-    this.button.addEventListener("dblclick", () => this.raiseIfBound("dblclick"));
+    this.watchClicks(this.button);
     this.watchFocus(this.button);
     return this.button;
   }
