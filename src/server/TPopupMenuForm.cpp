@@ -10,11 +10,7 @@ int subMenuTop(std::string_view modulo) { return modulo == "Compras" ? 270 : mod
 }  // namespace
 
 TPopupMenuForm::TPopupMenuForm(ui::Session& session) : ui::Form(session) {
-  setBorderless(true);
-  setOnTop(true);
-  pMenu.setFontSize(12);
-  pMenu.setBusyText("Cargando módulo solicitado...");
-  pMenu.onChange([this] { pMenuChange(); });
+  server::prepareMenu(*this, pMenu, [this] { pMenuChange(); });
   tCierra.onTimer([this] {
     tCierra.setEnabled(false);
     close();
@@ -30,11 +26,10 @@ void TPopupMenuForm::abrir(std::string_view modulo, int left) {
 }
 
 void TPopupMenuForm::pMenuChange() {
-  int index = pMenu.itemIndex();
-  if (!modulo_ || index < 0 || index >= static_cast<int>(modulo_->entradas.size())) return;
-  const server::MenuEntry& entry = modulo_->entradas[index];
-  if (!entry.submenu.empty())
-    return session().form<TSubPopupMenuForm>().abrir(entry.submenu, left_ + 299, subMenuTop(entry.submenu));
+  const server::MenuEntry* entry = server::selectedEntry(modulo_, pMenu);
+  if (!entry) return;
+  if (!entry->submenu.empty())
+    return session().form<TSubPopupMenuForm>().abrir(entry->submenu, left_ + 299, subMenuTop(entry->submenu));
   close();
-  server::choose(*this, entry);
+  server::choose(*this, *entry);
 }

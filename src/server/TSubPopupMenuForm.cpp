@@ -4,11 +4,7 @@
 #include "server/menu_list.h"
 
 TSubPopupMenuForm::TSubPopupMenuForm(ui::Session& session) : ui::Form(session) {
-  setBorderless(true);
-  setOnTop(true);
-  pMenu.setFontSize(12);
-  pMenu.setBusyText("Cargando módulo solicitado...");
-  pMenu.onChange([this] { pMenuChange(); });
+  server::prepareMenu(*this, pMenu, [this] { pMenuChange(); });
   // Without a choice both menus go.
   tCierra.onTimer([this] {
     tCierra.setEnabled(false);
@@ -24,9 +20,9 @@ void TSubPopupMenuForm::abrir(std::string_view modulo, int left, int top) {
 }
 
 void TSubPopupMenuForm::pMenuChange() {
-  int index = pMenu.itemIndex();
-  if (!modulo_ || index < 0 || index >= static_cast<int>(modulo_->entradas.size())) return;
+  const server::MenuEntry* entry = server::selectedEntry(modulo_, pMenu);
+  if (!entry) return;
   close();
   if (auto* menu = session().find<TPopupMenuForm>()) menu->close();
-  server::choose(*this, modulo_->entradas[index]);
+  server::choose(*this, *entry);
 }
