@@ -13,6 +13,10 @@ ui::Items cityBoxItems() {
   return items;
 }
 
+std::string chosenCity(const ui::Combo& box) {
+  return box.text() == kCityPlaceholder ? std::string() : box.text();
+}
+
 ui::Items cityItems() {
   static const ui::Items items = ui::makeItems(cityList());
   return items;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "common/city_box.h"
-#include "common/city_list.h"
 #include "common/input_errors.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
@@ -297,7 +296,7 @@ bool TFormularioEmpresaForm::faltantes() {
        {&eNombreLegal, eNombreLegal.text().empty(), "Nombre legal de empresas es obligatorio."},
        {&eDireccion, eDireccion.text().empty(), "La dirección es obligatoria."},
        {&eBarrio, eBarrio.text().empty(), "El barrio o zona es obligatorio."},
-       {&cCiudad, cCiudad.text().empty() || cCiudad.text() == common::kCityPlaceholder, "La ciudad es obligatoria."},
+       {&cCiudad, common::chosenCity(cCiudad).empty(), "La ciudad es obligatoria."},
        {&eTelefonoFijo, eTelefonoFijo.text().empty(), "El teléfono fijo es obligatorio."},
        {&eTelefonoMovil, eTelefonoMovil.text().empty(), "El teléfono móvil es obligatorio."},
        {&eCorreoElectronico, eCorreoElectronico.text().empty(), "El correo electrónico es obligatorio."}});

@@ -163,7 +163,7 @@ bool TFormularioUsuariosForm::faltantes() {
 }
 
 server::UserFields TFormularioUsuariosForm::campos() const {
-  std::string ciudad = cCiudad.text() == common::kCityPlaceholder ? std::string() : cCiudad.text();
+  std::string ciudad = common::chosenCity(cCiudad);
   return {{"Cargo", cCargo.text()},
           {"NumeroIdentificacion", eNumeroIdentificacion.text()},
           {"Nombre", eNombre.text()},

@@ -1,7 +1,6 @@
 #include "server/TRegistroPaso1Form.h"
 
 #include "common/city_box.h"
-#include "common/city_list.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "server/TRegistroPaso2Form.h"
@@ -42,7 +41,6 @@ TRegistroPaso1Form::TRegistroPaso1Form(ui::Session& session) : ui::Form(session)
 }
 
 bool TRegistroPaso1Form::faltantes() {
-  bool sinCiudad = cCiudad.text().empty() || cCiudad.text() == common::kCityPlaceholder;
   return common::reportMissing(
       *this, {{&cTipoIdentificacion, cTipoIdentificacion.itemIndex() <= 0, "Tipo de identificación es obligatorio."},
               {&eNumeroIdentificacion, eNumeroIdentificacion.text().empty(), "Número de identificación es obligatorio."},
@@ -50,7 +48,7 @@ bool TRegistroPaso1Form::faltantes() {
               {&eNombreLegal, eNombreLegal.text().empty(), "Nombre legal de empresas es obligatorio."},
               {&mDireccion, mDireccion.text().empty(), "La dirección es obligatoria."},
               {&eBarrio, eBarrio.text().empty(), "El barrio o zona es obligatorio."},
-              {&cCiudad, sinCiudad, "La ciudad es obligatoria."},
+              {&cCiudad, common::chosenCity(cCiudad).empty(), "La ciudad es obligatoria."},
               {&eTelefonoFijo, eTelefonoFijo.text().empty(), "El teléfono fijo es obligatorio."},
               {&eTelefonoMovil, eTelefonoMovil.text().empty(), "El teléfono móvil es obligatorio."},
               {&eCorreoElectronico, eCorreoElectronico.text().empty(), "El correo electrónico es obligatorio."},

@@ -1,7 +1,6 @@
 #include "server/TRegistroPaso2Form.h"
 
 #include "common/city_box.h"
-#include "common/city_list.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "server/TLoginFrame.h"
@@ -81,14 +80,13 @@ bool TRegistroPaso2Form::confirmacionDistinta() const {
 }
 
 bool TRegistroPaso2Form::faltantes() {
-  bool sinCiudad = cCiudad.text().empty() || cCiudad.text() == common::kCityPlaceholder;
   return common::reportMissing(
       *this, {{&cCargo, cCargo.itemIndex() <= 0, "Cargo es obligatorio."},
               {&eNumeroIdentificacion, eNumeroIdentificacion.text().empty(), "Número de identificación es obligatorio."},
               {&eNombre, eNombre.text().empty(), "El nombre y apellido es obligatorio."},
               {&mDireccion, mDireccion.text().empty(), "La dirección es obligatoria."},
               {&eBarrio, eBarrio.text().empty(), "El barrio o zona es obligatorio."},
-              {&cCiudad, sinCiudad, "La ciudad es obligatoria."},
+              {&cCiudad, common::chosenCity(cCiudad).empty(), "La ciudad es obligatoria."},
               {&eTelefonoFijo, eTelefonoFijo.text().empty(), "El teléfono fijo es obligatorio."},
               {&eTelefonoMovil, eTelefonoMovil.text().empty(), "El teléfono móvil es obligatorio."},
               {&eCorreoElectronico, eCorreoElectronico.text().empty(), "El correo electrónico es obligatorio."},
