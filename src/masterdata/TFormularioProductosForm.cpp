@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/amount_box.h"
 #include "common/grid_table.h"
 #include "common/input_errors.h"
 #include "common/pending_option.h"
@@ -32,8 +33,8 @@ std::vector<std::string> ivas() {
   return out;
 }
 
-double numero(const ui::Edit& e) { return masterdata::parseAmount(e.text()).value_or(0); }
-void ponerNumero(ui::Edit& e, double value) { e.setText(masterdata::amountText(value)); }
+double numero(const ui::Edit& e) { return common::parseAmount(e.text()).value_or(0); }
+void ponerNumero(ui::Edit& e, double value) { e.setText(common::amountText(value)); }
 std::string elegido(const ui::Combo& combo) { return combo.itemIndex() > 0 ? combo.text() : std::string(); }
 // Empty optional codes are stored as NULL, so that their unique keys let many products go without.
 db::Value opcional(const std::string& text) { return text.empty() ? db::Value() : db::Value(text); }
@@ -345,7 +346,7 @@ bool TFormularioProductosForm::numerosValidos() {
   for (ui::Edit* e : {&eDescuento, &eIpoconsumo, &eCosto, &eMargenPublico, &ePrecioPublico, &eMargenCredito,
                       &ePrecioCredito, &eMargenMayorista, &ePrecioMayorista, &eStockMinimo, &eStockIdeal,
                       &eStockMaximo})
-    if (!masterdata::parseAmount(e->text())) {
+    if (!common::parseAmount(e->text())) {
       ui::error(*this, "El valor \"" + e->text() + "\" no es un número válido.");
       e->focus();
       return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/amount_box.h"
 #include "common/city_box.h"
 #include "common/date_text.h"
 #include "common/input_errors.h"
@@ -252,7 +253,7 @@ void TFormularioTercerosForm::editCupoExit() { aplicarCupo(); }
 
 // A new credit line makes all of it available until the receivables recompute it.
 bool TFormularioTercerosForm::aplicarCupo() {
-  auto valor = masterdata::parseThirdPartyNumber(editCupo.text());
+  auto valor = common::parseAmount(editCupo.text());
   if (!valor) {
     editCupo.setFontColor(kRojo);
     ui::error(*this, "El cupo de crédito debe ser un valor numérico.");
@@ -317,7 +318,7 @@ std::optional<masterdata::ThirdPartyFields> TFormularioTercerosForm::campos() {
                               Porcentaje{&editReteIca, "ReteIca", "La retención de ICA"},
                               Porcentaje{&editReteIva, "ReteIva", "La retención de IVA"},
                               Porcentaje{&editReteCree, "ReteCree", "La retención CREE"}}) {
-    auto valor = masterdata::parseThirdPartyNumber(p.edit->text());
+    auto valor = common::parseAmount(p.edit->text());
     p.edit->setFontColor(valor ? "" : kRojo);
     if (!valor) {
       ui::error(*this, std::string(p.nombre) + " debe ser un porcentaje numérico.");

@@ -1,16 +1,13 @@
 #include "masterdata/products.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
 
 #include "common/audit.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
 #include "masterdata/references.h"
-#include "ui/cell.h"
 
 namespace masterdata {
 
@@ -30,11 +27,6 @@ const std::vector<Kind>& kinds() {
 
 double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
-// "1.250" and "12.500.000" are thousands in the boxes' regional form; "1.5" is a decimal.
-bool groupedByThousands(std::string_view text) {
-  static const std::regex grouped(R"(\$?\s*-?\d{1,3}(\.\d{3})+)");
-  return std::regex_match(text.begin(), text.end(), grouped);
-}
 
 std::string fieldText(const ProductFields& fields, std::string_view column) {
   for (const auto& [name, value] : fields)
@@ -64,22 +56,6 @@ std::optional<double> marginFromPrice(double costo, double precio) {
   if (costo == 0) return std::nullopt;
   return cents((precio - costo) * 100.0 / costo);
 }
-
-std::optional<double> parseAmount(std::string_view text) {
-  std::string plain;
-  bool thousands = text.find(',') != std::string_view::npos || groupedByThousands(text);
-  for (char ch : text) {
-    if (ch == ' ' || ch == '$' || (thousands && ch == '.')) continue;
-    plain += ch == ',' ? '.' : ch;
-  }
-  if (plain.empty()) return 0.0;
-  double value = 0;
-  auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::string amountText(double value) { return ui::formatCell(value, "#,##0.00"); }
 
 bool productValueTaken(db::Connection& c, std::string_view column, const std::string& value, std::int64_t id) {
   static const std::vector<std::string_view> allowed = {"Plu", "CodigoBarras", "Referencia"};

@@ -32,11 +32,6 @@ std::optional<KindFlags> kindFlags(std::string_view tipo);
 double priceFromMargin(double costo, double margen);
 std::optional<double> marginFromPrice(double costo, double precio);
 
-// "1.234,5" and "1.250" (the boxes' regional form), or "1234.5"; nullopt for anything else.
-// Empty reads 0.
-std::optional<double> parseAmount(std::string_view text);
-// The boxes' form: "1.234,50".
-std::string amountText(double value);
 
 // Whether another product (Id <> id) holds this value; column is "Plu", "CodigoBarras" or
 // "Referencia" (anything else throws std::invalid_argument).

@@ -1,8 +1,6 @@
 #include "masterdata/third_parties.h"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "common/audit.h"
 #include "common/text_case.h"
@@ -145,21 +143,5 @@ void deleteThirdParty(const common::SessionContext& ctx, std::int64_t id, std::s
 }
 
 bool isDuplicateKey(const db::Error& error) { return error.code() == kDuplicateKey; }
-
-std::optional<double> parseThirdPartyNumber(std::string_view text) {
-  std::string limpio;
-  for (char ch : text)
-    if (ch != '$' && ch != '%' && ch != ' ') limpio += ch;
-  if (limpio.empty()) return 0.0;
-  bool regional = limpio.find(',') != std::string::npos || std::count(limpio.begin(), limpio.end(), '.') > 1;
-  if (regional) {
-    std::erase(limpio, '.');
-    std::replace(limpio.begin(), limpio.end(), ',', '.');
-  }
-  double value = 0;
-  auto [end, ec] = std::from_chars(limpio.data(), limpio.data() + limpio.size(), value);
-  if (ec != std::errc() || end != limpio.data() + limpio.size()) return std::nullopt;
-  return value;
-}
 
 }  // namespace masterdata

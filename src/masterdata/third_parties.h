@@ -59,8 +59,4 @@ void deleteThirdParty(const common::SessionContext& ctx, std::int64_t id, std::s
 
 bool isDuplicateKey(const db::Error& error);
 
-// A number as the boxes show it ("$1.500.000,00", "19,50%") or as typed ("1500000.5",
-// "1.500.000", "19,5"); empty reads 0; nullopt for anything else.
-std::optional<double> parseThirdPartyNumber(std::string_view text);
-
 }  // namespace masterdata

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/amount_box.h"
 #include "masterdata/products.h"
 #include "masterdata/webcam_image.h"
 #include "report/error.h"
@@ -18,8 +19,8 @@ TEST(ProductAmounts, BoxesReadTheRegionalFormAndPlainDecimals) {
                         Case{"1.5", 1.5}, Case{"1234.56", 1234.56}, Case{"$ 2.000,00", 2000.0}, Case{"", 0.0},
                         Case{"30", 30.0}, Case{"-5,5", -5.5}, Case{"abc", std::nullopt}, Case{"1,2,3", std::nullopt},
                         Case{"12a", std::nullopt}})
-    EXPECT_EQ(masterdata::parseAmount(c.text), c.value) << c.text;
-  EXPECT_EQ(masterdata::amountText(1234.5), "1.234,50");
+    EXPECT_EQ(common::parseAmount(c.text), c.value) << c.text;
+  EXPECT_EQ(common::amountText(1234.5), "1.234,50");
 }
 
 TEST(ProductPrices, MarginsAndPricesFollowTheCostAndAZeroCostHasNoMargin) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "masterdata/third_parties.h"
+#include "common/amount_box.h"
 
 TEST(ThirdPartyNumbers, ReadsTheBoxesFormsAndRefusesTheRest) {
   struct Case {
@@ -13,5 +13,5 @@ TEST(ThirdPartyNumbers, ReadsTheBoxesFormsAndRefusesTheRest) {
                         Case{"1500000.5", 1500000.5}, Case{"1.500.000", 1500000.0}, Case{" 2,5 % ", 2.5},
                         Case{"-$1.000,00", -1000.0}, Case{"mucho", std::nullopt}, Case{"1,2,3", std::nullopt},
                         Case{"12abc", std::nullopt}})
-    EXPECT_EQ(masterdata::parseThirdPartyNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(common::parseAmount(c.text), c.value) << c.text;
 }
