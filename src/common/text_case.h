@@ -1,5 +1,5 @@
 // common/text_case.h — letters of Spanish text in UTF-8: upper case (accented vowels, ñ and ü
-// too) and letter-by-letter replacement.
+// too), letter-by-letter replacement, and the text without its surrounding blanks.
 //
 //   common::upperCase("señal");                                  // "SEÑAL"
 //   common::mapLetters(text, kPlain, [](std::string& out, char c) { out += c; });
@@ -13,6 +13,9 @@
 namespace common {
 
 std::string upperCase(std::string_view text);
+
+// Without blanks, tabs and line ends at either end.
+std::string trimmed(std::string_view text);
 
 using LetterTable = std::span<const std::pair<std::string_view, std::string_view>>;
 

@@ -9,6 +9,7 @@
 #include "common/input_errors.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
+#include "common/text_case.h"
 #include "masterdata/TListadoTercerosForm.h"
 #include "masterdata/third_party_choices.h"
 #include "ui/cell.h"
@@ -19,12 +20,6 @@ constexpr const char* kMoneda = "$#,##0.00";
 constexpr const char* kPorcentaje = "##,##%";
 constexpr const char* kSeleccione = "Seleccione";
 constexpr const char* kRojo = "#c00000";
-
-std::string sinBlancos(const std::string& text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // A stored value that is not among the choices (typed elsewhere, or written by quick mode)
 // is still shown, and kept when saved.
@@ -115,7 +110,7 @@ void TFormularioTercerosForm::abrirRapido(std::string numero, std::string catego
   preparar(Modo::Creando, std::move(opener), std::move(rol), std::move(numero), true);
   mostrarEn(comboCategoria, categoria);
   mostrarEn(comboTipoIdentificacion, masterdata::kTipoIdentificacionRapido);
-  editNumeroIdentificacion.setText(sinBlancos(numero_));
+  editNumeroIdentificacion.setText(common::trimmed(numero_));
 }
 
 void TFormularioTercerosForm::preparar(Modo modo, std::string opener, std::string rol, std::string numero,
@@ -227,7 +222,7 @@ void TFormularioTercerosForm::mostrarNumeros() {
   editCupo.setFontColor({});
 }
 
-std::string TFormularioTercerosForm::numero() const { return sinBlancos(editNumeroIdentificacion.text()); }
+std::string TFormularioTercerosForm::numero() const { return common::trimmed(editNumeroIdentificacion.text()); }
 
 void TFormularioTercerosForm::editNumeroIdentificacionExit() {
   if (modo_ != Modo::Creando) return;

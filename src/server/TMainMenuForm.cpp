@@ -6,6 +6,7 @@
 #include "common/guard.h"
 #include "common/pending_option.h"
 #include "common/permissions.h"
+#include "common/text_case.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "server/TLoginFrame.h"
@@ -268,13 +269,12 @@ void TMainMenuForm::prepararBusqueda() {
 
 // The box shows its placeholder while empty; searching for it is refused.
 std::optional<std::string> TMainMenuForm::textoBusqueda() {
-  std::string texto = editBuscar.text();
-  auto start = texto.find_first_not_of(" \t");
-  if (start == std::string::npos) {
+  std::string texto = common::trimmed(editBuscar.text());
+  if (texto.empty()) {
     ui::error(*this, "Digita lo que quieres buscar!");
     return std::nullopt;
   }
-  return texto.substr(start, texto.find_last_not_of(" \t") - start + 1);
+  return texto;
 }
 
 // FIXME: find "<code>-<number>" of the current company and branch and open it in the document

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text_case.h"
+
 namespace server {
 
 namespace {
@@ -42,12 +44,6 @@ std::string fromWindows1252(std::string_view s) {
   return out;
 }
 
-std::string trim(std::string_view s) {
-  auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1));
-}
-
 }  // namespace
 
 std::string lowerAscii(std::string_view text) {
@@ -71,16 +67,16 @@ std::optional<IniSection> readIniSection(const std::filesystem::path& file, std:
   bool inSection = false;
   std::istringstream lines(text);
   for (std::string raw; std::getline(lines, raw);) {
-    std::string line = trim(raw);
+    std::string line = common::trimmed(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      inSection = lowerAscii(trim(line.substr(1, line.size() - 2))) == wanted;
+      inSection = lowerAscii(common::trimmed(line.substr(1, line.size() - 2))) == wanted;
       continue;
     }
     auto equals = line.find('=');
     if (!inSection || equals == std::string::npos) continue;
-    std::string key = lowerAscii(trim(line.substr(0, equals)));
-    std::string value = trim(line.substr(equals + 1));
+    std::string key = lowerAscii(common::trimmed(line.substr(0, equals)));
+    std::string value = common::trimmed(line.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
       value = value.substr(1, value.size() - 2);
