@@ -99,6 +99,10 @@ class Session {
   // A parameter of the address the page was opened with ("/?restablecer=..."), "" when absent.
   std::string pageParameter(std::string_view key) const;
   void setPageQuery(std::string query) { pageQuery_ = std::move(query); }
+  // The browser's network address as the server saw it ("" in tests unless set), for
+  // throttles and per-address limits.
+  const std::string& clientAddress() const { return clientAddress_; }
+  void setClientAddress(std::string address) { clientAddress_ = std::move(address); }
   // Path "/", HttpOnly, SameSite=Strict; days 0 removes it.
   void setCookie(std::string name, std::string value, int days);
 
@@ -184,6 +188,7 @@ class Session {
   std::vector<Question> questions_;
   std::vector<std::pair<std::string, std::string>> cookies_;
   std::string pageQuery_;
+  std::string clientAddress_;
   std::map<std::string, Resource, std::less<>> resources_;
   std::vector<Handler> onEnd_;
   std::function<int(Session&)> timeoutHook_;
