@@ -25,7 +25,7 @@ TEST(Connection, ALostConnectionIsReopenedOnceOutsideATransaction) {
 TEST(Connection, ALostConnectionInsideATransactionIsAnError) {
   vq::test::CompanyDatabase company;
   db::Connection c(company.settings());
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   killConnectionOf(c);
   EXPECT_THROW(tx.query("SELECT 1").all(), db::Error);
 }
