@@ -160,10 +160,11 @@ Table Connection::run(const Query& query, std::uint64_t* affected) {
         return executeText(impl_->mysql, withLiterals(impl_->mysql, positional, values), shown, affected);
       });
     } catch (const Error& e) {
-      if (e.code() == ER_STATEMENT_TIMEOUT)
+      if (e.code() == ER_STATEMENT_TIMEOUT && query.timeLimit_.count() > 0)
         throw Error("Stopped at its time limit of " + seconds(query.timeLimit_) + " (in: " +
                         statementHead(shown) + ")", e.code());
-      // A lost reply leaves unknown whether the server ran it; any other loss means it did not.
+      // A lost reply leaves unknown whether the server ran it; the other losses come before it
+      // ran, or with it undone.
       bool neverRan = isConnectionLost(e.code()) && (!sent || e.code() != CR_SERVER_LOST);
       if (attempt > 0) throw;
       // The table changed shape under a cached statement (a warehouse column was added).
