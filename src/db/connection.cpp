@@ -211,8 +211,6 @@ bool Connection::alive() {
   return false;
 }
 
-Transaction Connection::begin() { return Transaction(*this); }
-
 bool Connection::broken() const { return !impl_->mysql || impl_->lost; }
 
 }  // namespace db

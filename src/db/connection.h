@@ -20,7 +20,6 @@
 namespace db {
 
 class Identifier;
-class Transaction;
 enum class Access;
 
 class Connection {
@@ -31,7 +30,6 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   Query query(std::string sql) { return Query(*this, std::move(sql)); }
-  Transaction begin();
 
   // Statements of the project's own files, run as text: ';' ends a statement, "DELIMITER x"
   // lines change that, as in the mysql client. Never for text that came from outside.
