@@ -19,7 +19,7 @@ void audit(db::Transaction& tx, const SessionContext& ctx, std::string_view acci
 void audit(const SessionContext& ctx, std::string_view accion, std::string_view modulo,
            std::string_view registroAfectado) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   audit(tx, ctx, accion, modulo, registroAfectado);
   tx.commit();
 }

@@ -1,7 +1,7 @@
 // common/audit.h — the audit trail: one seguridad_auditoria row per user action, tied to the
 // session row and written in the same transaction as the action it records.
 //
-//   db::Transaction tx = c->begin();
+//   db::Transaction tx = c.begin();
 //   tx.query("DELETE FROM usuarios WHERE ...").execute();
 //   common::audit(tx, ctx, "ELIMINA USUARIO", "USUARIOS", numero + "-" + nombre);
 //   tx.commit();

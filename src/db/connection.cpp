@@ -4,6 +4,8 @@
 #include <mysqld_error.h>
 #include <strings.h>
 
+#include <fmt/format.h>
+
 #include <mutex>
 
 #include "db/connection_impl.h"
@@ -32,8 +34,12 @@ const Value& parameter(const std::vector<std::pair<std::string, Value>>& params,
 
 }  // namespace
 
+// MariaDB's notice, sent before it closes a connection idle past wait_timeout.
+constexpr unsigned kIdleTimeout = 4031;
+
 bool isConnectionLost(unsigned code) {
-  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED;
+  return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED ||
+         code == ER_SERVER_SHUTDOWN || code == kIdleTimeout;
 }
 
 void Connection::Impl::open() {
@@ -55,6 +61,7 @@ void Connection::Impl::open() {
     close();
     throw error;
   }
+  lost = false;
 }
 
 void Connection::Impl::close() {
@@ -63,21 +70,35 @@ void Connection::Impl::close() {
   mysql = nullptr;
 }
 
-void Connection::Impl::fail(std::string_view sql) const {
-  throw Error(std::string(mysql_error(mysql)) + " (in: " + statementHead(sql) + ")",
+void Connection::Impl::reopenIfLost(bool inTransaction) {
+  if (mysql && !lost) return;
+  if (inTransaction)
+    throw Error("The connection to MySQL was lost during a transaction, which the server rolls back; "
+                "start the action again", CR_SERVER_LOST);
+  close();
+  try {
+    open();
+  } catch (const Error& e) {
+    throw Error(std::string("The connection to MySQL was lost and could not be re-opened. ") + e.what(),
+                e.code());
+  }
+}
+
+void Connection::Impl::fail(std::string_view shown) const {
+  throw Error(std::string(mysql_error(mysql)) + " (in: " + statementHead(shown) + ")",
               mysql_errno(mysql));
 }
 
-Prepared& Connection::Impl::prepare(const std::string& sql) {
+Prepared& Connection::Impl::prepare(const std::string& sql, std::string_view shown) {
   if (auto found = statements.find(sql); found != statements.end()) return *found->second;
   if (statements.size() >= kCachedStatements) statements.clear();
   auto prepared = std::make_unique<Prepared>();
   PositionalSql positional = toPositional(sql);
   prepared->names = std::move(positional.names);
   prepared->stmt = mysql_stmt_init(mysql);
-  if (!prepared->stmt) fail(sql);
+  if (!prepared->stmt) fail(shown);
   if (mysql_stmt_prepare(prepared->stmt, positional.sql.data(), positional.sql.size()))
-    throw Error(std::string(mysql_stmt_error(prepared->stmt)) + " (in: " + statementHead(sql) + ")",
+    throw Error(std::string(mysql_stmt_error(prepared->stmt)) + " (in: " + statementHead(shown) + ")",
                 mysql_stmt_errno(prepared->stmt));
   my_bool updateMaxLength = 1;
   mysql_stmt_attr_set(prepared->stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMaxLength);
@@ -91,46 +112,89 @@ Connection::Connection(Settings settings) : impl_(std::make_unique<Impl>()) {
 
 Connection::~Connection() { impl_->close(); }
 
-Table Connection::run(const std::string& sql,
-                      const std::vector<std::pair<std::string, Value>>& params,
-                      std::uint64_t* affected) {
+// Every use of the handle goes through here: a lost connection is re-opened first, and a loss
+// seen now is remembered for the next use and for the pool.
+template <class Step> auto Connection::exchange(Step&& step) {
+  impl_->reopenIfLost(inTransaction_);
+  try {
+    return step();
+  } catch (const Error& e) {
+    if (isConnectionLost(e.code())) impl_->lost = true;
+    throw;
+  }
+}
+
+namespace {
+
+// The server's limit for this one statement; the statement's own text cannot lift it.
+std::string withTimeLimit(const std::string& sql, std::chrono::milliseconds limit) {
+  if (limit.count() <= 0) return sql;
+  return fmt::format("SET STATEMENT max_statement_time={:.3f} FOR {}", limit.count() / 1000.0, sql);
+}
+
+std::string seconds(std::chrono::milliseconds limit) { return fmt::format("{:g} s", limit.count() / 1000.0); }
+
+}  // namespace
+
+Table Connection::run(const Query& query, std::uint64_t* affected) {
+  const std::string& shown = query.sql_;
+  const std::string sql = withTimeLimit(shown, query.timeLimit_);
   for (int attempt = 0;; ++attempt) {
+    bool sent = false;  // from here on the server may have run it
     try {
-      Prepared* prepared = nullptr;
-      try {
-        prepared = &impl_->prepare(sql);
-      } catch (const Error& e) {
-        if (e.code() != ER_UNSUPPORTED_PS) throw;
-      }
-      PositionalSql positional;
-      if (!prepared) positional = toPositional(sql);
-      const auto& names = prepared ? prepared->names : positional.names;
-      std::vector<Value> values;
-      values.reserve(names.size());
-      for (const auto& name : names) values.push_back(parameter(params, name, sql));
-      if (prepared) return runPrepared(*prepared, sql, values, affected);
-      return executeText(impl_->mysql, withLiterals(impl_->mysql, positional, values), affected);
+      return exchange([&] {
+        Prepared* prepared = nullptr;
+        try {
+          prepared = &impl_->prepare(sql, shown);
+        } catch (const Error& e) {
+          if (e.code() != ER_UNSUPPORTED_PS) throw;
+        }
+        PositionalSql positional;
+        if (!prepared) positional = toPositional(sql);
+        const auto& names = prepared ? prepared->names : positional.names;
+        std::vector<Value> values;
+        values.reserve(names.size());
+        for (const auto& name : names) values.push_back(parameter(query.params_, name, shown));
+        sent = true;
+        if (prepared) return runPrepared(*prepared, shown, values, affected);
+        return executeText(impl_->mysql, withLiterals(impl_->mysql, positional, values), shown, affected);
+      });
     } catch (const Error& e) {
+      if (e.code() == ER_STATEMENT_TIMEOUT && query.timeLimit_.count() > 0)
+        throw Error("Stopped at its time limit of " + seconds(query.timeLimit_) + " (in: " +
+                        statementHead(shown) + ")", e.code());
+      // A lost reply leaves unknown whether the server ran it; the other losses come before it
+      // ran, or with it undone.
+      bool neverRan = isConnectionLost(e.code()) && (!sent || e.code() != CR_SERVER_LOST);
       if (attempt > 0) throw;
       // The table changed shape under a cached statement (a warehouse column was added).
-      if (e.code() == ER_NEED_REPREPARE || e.code() == CR_NEW_STMT_METADATA) {
-        impl_->statements.erase(sql);
-      } else if (isConnectionLost(e.code()) && !inTransaction_) {
-        impl_->close();
-        impl_->open();
-      } else {
-        throw;
-      }
+      if (e.code() == ER_NEED_REPREPARE || e.code() == CR_NEW_STMT_METADATA) impl_->statements.erase(sql);
+      else if (!neverRan || inTransaction_) throw;
     }
   }
 }
 
 void Connection::runText(std::string_view sql) {
-  executeText(impl_->mysql, std::string(sql), nullptr);
+  exchange([&] { executeText(impl_->mysql, std::string(sql), sql, nullptr); });
+}
+
+void Connection::startTransaction(Access access) {
+  if (inTransaction_) throw Error("A transaction is already open on this connection; finish it first");
+  const char* sql = access == Access::ReadOnly ? "START TRANSACTION READ ONLY" : "START TRANSACTION";
+  // Nothing has run in it yet, so a connection found lost here is re-opened and tried again.
+  try {
+    runText(sql);
+  } catch (const Error& e) {
+    if (!isConnectionLost(e.code())) throw;
+    runText(sql);
+  }
+  inTransaction_ = true;
 }
 
 void Connection::use(const Identifier& database) {
-  if (mysql_select_db(impl_->mysql, database.name().c_str())) impl_->fail("USE " + database.name());
+  exchange([&] {
+    if (mysql_select_db(impl_->mysql, database.name().c_str())) impl_->fail("USE " + database.name());
+  });
   impl_->settings.database = database.name();
   // A prepared statement keeps the tables (and DATABASE()) of the database it was prepared in.
   impl_->statements.clear();
@@ -138,10 +202,15 @@ void Connection::use(const Identifier& database) {
 
 const std::string& Connection::database() const { return impl_->settings.database; }
 
-std::uint64_t Connection::lastInsertId() const { return mysql_insert_id(impl_->mysql); }
+std::uint64_t Connection::lastInsertId() const { return impl_->mysql ? mysql_insert_id(impl_->mysql) : 0; }
 
-bool Connection::alive() { return mysql_ping(impl_->mysql) == 0; }
+bool Connection::alive() {
+  if (broken()) return false;
+  if (mysql_ping(impl_->mysql) == 0) return true;
+  impl_->lost = true;
+  return false;
+}
 
-Transaction Connection::begin() { return Transaction(*this); }
+bool Connection::broken() const { return !impl_->mysql || impl_->lost; }
 
 }  // namespace db

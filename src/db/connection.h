@@ -4,8 +4,10 @@
 //   c.query("SELECT 1").one();
 //   c.runScript(fileText);                            // many statements, DELIMITER blocks
 //
-// A lost connection is re-opened once and the statement retried, unless a transaction is open
-// (its work is gone; the caller must know). Not thread-safe: one user at a time.
+// A lost connection is re-opened at its next use. A statement that failed because the
+// connection was lost is re-opened and retried once, but only outside a transaction and only
+// when the server cannot have run it; inside a transaction its work is gone and the caller
+// must know. Not thread-safe: one user at a time.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,7 @@
 namespace db {
 
 class Identifier;
-class Transaction;
+enum class Access;
 
 class Connection {
 public:
@@ -28,7 +30,6 @@ public:
   Connection& operator=(const Connection&) = delete;
 
   Query query(std::string sql) { return Query(*this, std::move(sql)); }
-  Transaction begin();
 
   // Statements of the project's own files, run as text: ';' ends a statement, "DELIMITER x"
   // lines change that, as in the mysql client. Never for text that came from outside.
@@ -39,15 +40,18 @@ public:
   std::uint64_t lastInsertId() const;
   bool inTransaction() const { return inTransaction_; }
   bool alive();  // pings; false when the server cannot be reached
+  // The server was lost and not reached again since: a pool drops such a connection.
+  bool broken() const;
 
   struct Impl;  // the connector's handles; only db/ sees inside
 
 private:
   friend class Query;
   friend class Transaction;
-  Table run(const std::string& sql, const std::vector<std::pair<std::string, Value>>& params,
-            std::uint64_t* affected);
+  Table run(const Query& query, std::uint64_t* affected);
   void runText(std::string_view sql);
+  void startTransaction(Access access);
+  template <class Step> auto exchange(Step&& step);
 
   std::unique_ptr<Impl> impl_;
   bool inTransaction_ = false;

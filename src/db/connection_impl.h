@@ -21,12 +21,17 @@ struct Prepared {
 struct Connection::Impl {
   Settings settings;
   MYSQL* mysql = nullptr;
+  bool lost = false;  // the server went away; re-open before the next use
   std::map<std::string, std::unique_ptr<Prepared>, std::less<>> statements;
 
   void open();   // throws db::Error
   void close();  // drops the statements first: they belong to the handle
-  [[noreturn]] void fail(std::string_view sql) const;
-  Prepared& prepare(const std::string& sql);
+  // Re-opens a lost connection; throws db::Error inside a transaction or when the server
+  // cannot be reached.
+  void reopenIfLost(bool inTransaction);
+  [[noreturn]] void fail(std::string_view shown) const;
+  // `shown` names the statement in error texts.
+  Prepared& prepare(const std::string& sql, std::string_view shown);
 };
 
 // True for the errors after which the server is gone and a new connection may succeed.
@@ -41,8 +46,9 @@ std::shared_ptr<const Columns> columnsOf(MYSQL_FIELD* fields, unsigned count);
 // the server will not prepare.
 std::string withLiterals(MYSQL* mysql, const PositionalSql& sql, const std::vector<Value>& values);
 
-Table runPrepared(Prepared& prepared, std::string_view sql, const std::vector<Value>& values,
+// `shown` names the statement in error texts: never the text with the values in it.
+Table runPrepared(Prepared& prepared, std::string_view shown, const std::vector<Value>& values,
                   std::uint64_t* affected);
-Table executeText(MYSQL* mysql, const std::string& sql, std::uint64_t* affected);
+Table executeText(MYSQL* mysql, const std::string& sql, std::string_view shown, std::uint64_t* affected);
 
 }  // namespace db

@@ -67,6 +67,24 @@ PositionalSql toPositional(std::string_view sql) {
   return out;
 }
 
+std::string firstWord(std::string_view sql) {
+  std::size_t i = 0;
+  while (i < sql.size()) {
+    if (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(') {
+      ++i;
+      continue;
+    }
+    bool executable = sql.substr(i, 3) == "/*!" || sql.substr(i, 4) == "/*M!";
+    bool comment = startsLineComment(sql, i) || (sql.substr(i, 2) == "/*" && !executable);
+    if (!comment) break;
+    i += skippable(sql, i);
+  }
+  std::string word;
+  for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  return word;
+}
+
 Query& Query::bind(std::string_view name, Value value) {
   for (auto& [n, v] : params_)
     if (n == name) {
@@ -77,13 +95,18 @@ Query& Query::bind(std::string_view name, Value value) {
   return *this;
 }
 
-Table Query::table() { return connection_.run(sql_, params_, nullptr); }
+Query& Query::timeLimit(std::chrono::milliseconds limit) {
+  timeLimit_ = limit;
+  return *this;
+}
+
+Table Query::table() { return connection_.run(*this, nullptr); }
 
 std::vector<Row> Query::all() { return table().rows; }
 
 std::uint64_t Query::execute() {
   std::uint64_t affected = 0;
-  connection_.run(sql_, params_, &affected);
+  connection_.run(*this, &affected);
   return affected;
 }
 

@@ -7,6 +7,7 @@
 // Names are matched without regard to case, as the statement's author wrote them or not.
 // A Query belongs to the Connection (or Transaction) that made it and must not outlive it.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ class Connection;
 class Query {
 public:
   Query& bind(std::string_view name, Value value);  // name without the colon
+  // The server stops the statement after `limit`, which then throws db::Error. The limit
+  // holds for this statement only, whatever the statement's own text says.
+  Query& timeLimit(std::chrono::milliseconds limit);
 
   std::vector<Row> all();
   Table table();                  // rows and their columns, even when there is no row
@@ -37,6 +41,7 @@ private:
   Connection& connection_;
   std::string sql_;
   std::vector<std::pair<std::string, Value>> params_;
+  std::chrono::milliseconds timeLimit_{0};  // 0: the server's own
 };
 
 // The statement with each :Name turned into "?", and the names in order. Quotes, back-quotes
@@ -47,6 +52,10 @@ struct PositionalSql {
   std::vector<std::size_t> marks;  // where each "?" stands in sql
 };
 PositionalSql toPositional(std::string_view sql);
+
+// The statement's first word in upper case, after blanks, comments and opening parentheses;
+// "" when something else comes first (an executable "/*!" comment is code, not a comment).
+std::string firstWord(std::string_view sql);
 
 // "#" or "--" and a blank start a comment that runs to the end of the line.
 bool startsLineComment(std::string_view sql, std::size_t i);

@@ -100,9 +100,9 @@ std::string withLiterals(MYSQL* mysql, const PositionalSql& sql, const std::vect
   return out;
 }
 
-Table executeText(MYSQL* mysql, const std::string& sql, std::uint64_t* affected) {
+Table executeText(MYSQL* mysql, const std::string& sql, std::string_view shown, std::uint64_t* affected) {
   auto failure = [&] {
-    return Error(std::string(mysql_error(mysql)) + " (in: " + statementHead(sql) + ")",
+    return Error(std::string(mysql_error(mysql)) + " (in: " + statementHead(shown) + ")",
                  mysql_errno(mysql));
   };
   if (mysql_real_query(mysql, sql.data(), sql.size())) throw failure();

@@ -2,13 +2,18 @@
 
 namespace db {
 
-Transaction::Transaction(Connection& connection) : connection_(&connection) {
-  connection_->runText("START TRANSACTION");
-  connection_->inTransaction_ = true;
+Transaction::Transaction(Connection& connection, Access access) : connection_(&connection) {
+  connection_->startTransaction(access);
+  open_ = true;
+}
+
+Transaction::Transaction(std::shared_ptr<Connection> lent, Access access)
+    : Transaction(*lent, access) {
+  lent_ = std::move(lent);
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : connection_(other.connection_), open_(other.open_) {
+    : lent_(std::move(other.lent_)), connection_(other.connection_), open_(other.open_) {
   other.open_ = false;
 }
 
@@ -21,16 +26,19 @@ Transaction::~Transaction() {
   }
 }
 
-void Transaction::commit() {
-  open_ = false;
-  connection_->inTransaction_ = false;
-  connection_->runText("COMMIT");
-}
+void Transaction::commit() { finish("COMMIT"); }
 
-void Transaction::rollback() {
+void Transaction::rollback() { finish("ROLLBACK"); }
+
+void Transaction::finish(std::string_view sql) {
   open_ = false;
-  connection_->inTransaction_ = false;
-  connection_->runText("ROLLBACK");
+  // Still inside the transaction while it ends: a lost connection must fail the COMMIT, never
+  // be re-opened for it.
+  struct Ended {
+    Connection& connection;
+    ~Ended() { connection.inTransaction_ = false; }
+  } ended{*connection_};
+  connection_->runText(sql);
 }
 
 }  // namespace db

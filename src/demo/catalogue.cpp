@@ -201,7 +201,7 @@ ProductsAdded addProducts(db::Connection& c, std::size_t count, std::uint64_t se
   std::vector<std::string> warehouses = warehouseColumns(c);
   std::uint64_t number = firstNumber(c);
   Generator generator(seed, warehouses.size());
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   BulkInsert products(tx, "productos", productColumns(warehouses));
   BulkInsert codes(tx, "productos_codigos", {"Plu", "Codigo", "Unico"});
   for (std::size_t i = 0; i < count; ++i, ++number) {

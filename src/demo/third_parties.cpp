@@ -132,7 +132,7 @@ void addThirdParties(db::Connection& c, const ThirdPartyCounts& counts) {
   for (const db::Row& row : c.query("SELECT Banco FROM bancos_listado WHERE Id > 0 ORDER BY Id").all())
     bancos.push_back(row.text("Banco"));
   Maker maker(counts, std::move(bancos));
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   BulkInsert rows(tx, "terceros",
                   {"Activo", "Categoria", "TipoIdentificacion", "NumeroIdentificacion", "Nombre", "Direccion",
                    "Barrio", "Zona", "Ciudad", "TelefonoFijo", "TelefonoMovil", "CorreoElectronico", "Contacto",

@@ -182,7 +182,7 @@ void TFormularioEmpresaForm::bCargarLogoUpload(const ui::UploadedFile& file) {
   if (ui::pictureType(file.bytes).empty())
     return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
   db::Lease c = common::context(session()).company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   tx.query("DELETE FROM fotografias WHERE Modulo = 'Empresas' AND Enlace = :Nit AND Tipo = 'Logo'")
       .bind("Nit", eNumeroIdentificacion.text())
       .execute();

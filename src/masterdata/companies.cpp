@@ -72,7 +72,7 @@ bool companyValueTaken(const common::SessionContext& ctx, const std::string& col
 
 std::int64_t createCompany(const common::SessionContext& ctx, const CompanyFields& fields) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   bindAll(tx.query("INSERT INTO empresas (" + columnList(fields, "") + ") VALUES (" + columnList(fields, ":") + ")"),
           fields)
       .execute();
@@ -98,7 +98,7 @@ std::int64_t createCompany(const common::SessionContext& ctx, const CompanyField
 void updateCompany(const common::SessionContext& ctx, std::int64_t id, const std::string& razonAnterior,
                    const CompanyFields& fields) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   bindAll(tx.query("UPDATE empresas SET " + assignments(fields) + " WHERE Id = :IdEmpresa"), fields)
       .bind("IdEmpresa", id)
       .execute();
@@ -111,7 +111,7 @@ void deleteCompany(const common::SessionContext& ctx, std::int64_t id) {
   db::Lease c = ctx.company();
   db::Row row = c->query("SELECT NumeroIdentificacion, RazonSocial FROM empresas WHERE Id = :Id").bind("Id", id).one();
   std::string nit = row.text("NumeroIdentificacion");
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   tx.query("DELETE FROM empresas WHERE Id = :Id").bind("Id", id).execute();
   common::audit(tx, ctx, "ELIMINA EMPRESA", "EMPRESAS", nit + "-" + row.text("RazonSocial"));
   tx.commit();

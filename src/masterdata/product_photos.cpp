@@ -52,7 +52,7 @@ void deleteProductPhoto(db::Connection& c, const std::string& plu, std::int64_t 
 }
 
 void storeProductQr(db::Connection& c, const std::string& plu, const std::string& bytes) {
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   tx.query("DELETE FROM fotografias WHERE Enlace = :Plu AND Modulo = 'Productos' AND Tipo = 'QR'")
       .bind("Plu", plu)
       .execute();

@@ -95,7 +95,7 @@ std::int64_t saveProduct(const common::SessionContext& ctx, std::int64_t id, con
   }
   bool creando = id == 0;
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   std::string anterior;
   if (!creando)
     anterior = tx.query("SELECT Plu FROM productos WHERE Id = :Id FOR UPDATE").bind("Id", id).one().text("Plu");
@@ -119,7 +119,7 @@ std::int64_t saveProduct(const common::SessionContext& ctx, std::int64_t id, con
 
 void deleteProduct(const common::SessionContext& ctx, std::int64_t id) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   auto row = tx.query("SELECT Plu, Nombre FROM productos WHERE Id = :Id FOR UPDATE").bind("Id", id).optional();
   if (!row) return;
   tx.query("DELETE FROM productos WHERE Id = :Id").bind("Id", id).execute();

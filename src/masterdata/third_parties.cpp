@@ -105,7 +105,7 @@ ThirdPartyAudit saveAudit(std::string_view rol, bool creando, bool rapido) {
 std::int64_t createThirdParty(const common::SessionContext& ctx, const ThirdPartyFields& fields,
                               const ThirdPartyAudit& audit) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   bindAll(tx.query("INSERT INTO terceros (" + columnList(fields, false) + ") VALUES (" + columnList(fields, true) + ")"),
           fields)
       .execute();
@@ -118,7 +118,7 @@ std::int64_t createThirdParty(const common::SessionContext& ctx, const ThirdPart
 bool updateThirdParty(const common::SessionContext& ctx, std::int64_t id, const ThirdPartyFields& fields,
                       const ThirdPartyAudit& audit) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   if (!tx.query("SELECT Id FROM terceros WHERE Id = :Id FOR UPDATE").bind("Id", id).optional()) return false;
   bindAll(tx.query("UPDATE terceros SET " + assignments(fields) + " WHERE Id = :IdTercero"), fields)
       .bind("IdTercero", id)
@@ -130,7 +130,7 @@ bool updateThirdParty(const common::SessionContext& ctx, std::int64_t id, const 
 
 void deleteThirdParty(const common::SessionContext& ctx, std::int64_t id, std::string_view rol) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   auto row = tx.query("SELECT NumeroIdentificacion, Nombre FROM terceros WHERE Id = :Id FOR UPDATE")
                  .bind("Id", id)
                  .optional();

@@ -72,7 +72,7 @@ void createWarehouse(const common::SessionContext& ctx, const std::string& nombr
   db::Lease c = ctx.company();
   alterColumn(*c, "ADD COLUMN " + db::Identifier::checked(nombre).quoted() + std::string(kColumnType));
   try {
-    db::Transaction tx = c->begin();
+    db::Transaction tx = c.begin();
     tx.query("INSERT INTO bodegas (Nombre, Empresa) VALUES (:Nombre, :Empresa)")
         .bind("Nombre", nombre)
         .bind("Empresa", empresa)
@@ -91,7 +91,7 @@ void updateWarehouse(const common::SessionContext& ctx, std::int64_t id, const s
   bool renamed = anterior != nombre;
   if (renamed) alterColumn(*c, change(anterior, nombre));
   try {
-    db::Transaction tx = c->begin();
+    db::Transaction tx = c.begin();
     tx.query("UPDATE bodegas SET Nombre = :Nombre, Empresa = :Empresa WHERE Id = :Id")
         .bind("Nombre", nombre)
         .bind("Empresa", empresa)
@@ -108,7 +108,7 @@ void updateWarehouse(const common::SessionContext& ctx, std::int64_t id, const s
 void deleteWarehouse(const common::SessionContext& ctx, std::int64_t id, const std::string& nombre) {
   db::Lease c = ctx.company();
   {
-    db::Transaction tx = c->begin();
+    db::Transaction tx = c.begin();
     tx.query("DELETE FROM bodegas WHERE Id = :Id").bind("Id", id).execute();
     common::audit(tx, ctx, "ELIMINA BODEGA", "BODEGAS", nombre);
     tx.commit();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "db/connection.h"
+#include "db/error.h"
+#include "db/transaction.h"
 
 namespace report {
 namespace {
@@ -60,13 +62,25 @@ db::Value toDb(const Value& value) {
   return nullptr;
 }
 
+// A statement of another kind could change data or the connection's session (SET autocommit,
+// SET max_statement_time), which outlives the print in the pool.
+void refuseUnlessSelect(const std::string& sql) {
+  const std::string word = db::firstWord(sql);
+  if (word != "SELECT" && word != "WITH")
+    throw db::Error("A template query may only read data with one SELECT; refused: " + db::statementHead(sql));
+}
+
 }  // namespace
 
-QueryRunner queryRunner(db::Connection& connection) {
-  return [&connection](const std::string& sql, const std::vector<BoundParameter>& parameters) {
-    db::Query query = connection.query(sql);
+QueryRunner queryRunner(db::Connection& connection, TemplateQueryOptions options) {
+  return [&connection, options](const std::string& sql, const std::vector<BoundParameter>& parameters) {
+    refuseUnlessSelect(sql);
+    db::Transaction tx(connection, db::Access::ReadOnly);
+    db::Query query = tx.query(sql);
+    query.timeLimit(options.statementTimeLimit);
     for (const BoundParameter& p : parameters) query.bind(p.name, toDb(p.value));
     const db::Table table = query.table();
+    tx.rollback();  // nothing to keep; ends the read view at once
     Dataset dataset;
     for (const db::Column& column : *table.columns) dataset.fields.push_back({column.name, fieldType(column.type)});
     dataset.rows.reserve(table.rows.size());

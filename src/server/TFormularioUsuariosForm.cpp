@@ -216,7 +216,7 @@ void TFormularioUsuariosForm::uFotoUpload(const ui::UploadedFile& file) {
   std::string numero = modo_ == Modo::Editando ? numero_ : eNumeroIdentificacion.text();
   if (numero.empty()) return ui::error(*this, "Número de identificación es obligatorio.");
   db::Lease c = common::context(session()).company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   tx.query("DELETE FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero AND Tipo = 'Foto'")
       .bind("Numero", numero)
       .execute();

@@ -32,7 +32,7 @@ void TSeleccionEmpresaForm::bSeleccionarClick() {
     db::Lease c = ctx.company();
     empresa = server::companyByName(*c, cEmpresas.text());
     if (!empresa) return;
-    db::Transaction tx = c->begin();
+    db::Transaction tx = c.begin();
     common::audit(tx, ctx, "CAMBIA DE EMPRESA", "EMPRESAS", ctx.empresa() + " - " + empresa->text("RazonSocial"));
     tx.commit();
   }

@@ -31,7 +31,7 @@ void TSeleccionSucursalForm::bSeleccionarClick() {
     db::Lease c = ctx.company();
     sucursal = server::branch(*c, ctx.empresa(), cSucursales.text());
     if (!sucursal) return;
-    db::Transaction tx = c->begin();
+    db::Transaction tx = c.begin();
     common::audit(tx, ctx, "CAMBIA DE SUCURSAL", "SUCURSALES", ctx.sucursal() + " - " + sucursal->text("Nombre"));
     tx.commit();
   }

@@ -31,7 +31,7 @@ bool exists(db::Connection& c, const std::string& name) {
 }
 
 void insertCompany(db::Connection& c, const Fields& e) {
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   tx.query("INSERT INTO empresas (TipoIdentificacion, NumeroIdentificacion, RazonSocial, NombreLegal, Direccion, "
            "Barrio, Ciudad, TelefonoFijo, TelefonoMovil, CorreoElectronico, SitioWeb) VALUES (:Tipo, :Numero, "
            ":Razon, :Legal, :Direccion, :Barrio, :Ciudad, :Fijo, :Movil, :Correo, :Web)")
@@ -132,7 +132,7 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
 
 void createMasterUser(db::Pool& pool, const std::string& database, const Fields& u, std::string_view clave) {
   db::Lease c = pool.borrow(database);
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   try {
     tx.query("INSERT INTO usuarios (Cargo, NumeroIdentificacion, Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, "
              "TelefonoMovil, CorreoElectronico, Clave, BaseDeDatos, Alta, Empresa, Sucursal) VALUES (:Cargo, :Numero, "

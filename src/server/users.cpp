@@ -33,7 +33,7 @@ void createUser(const common::SessionContext& ctx, const UserFields& fields, std
     values += ":" + std::string(column) + ", ";
   }
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   db::Query q = tx.query("INSERT INTO usuarios (" + names + "Clave, Alta) VALUES (" + values + ":Clave, CURDATE())");
   bindFields(q, fields).bind("Clave", password::hash(clave)).execute();
   common::audit(tx, ctx, "CREA NUEVO USUARIO", "USUARIOS", affected(fields));
@@ -46,7 +46,7 @@ void updateUser(const common::SessionContext& ctx, std::string_view numero, cons
   for (std::string_view column : kColumns) sets += std::string(column) + " = :" + std::string(column) + ", ";
   sets += clave.empty() ? "Clave = Clave" : "Clave = :Clave";
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   db::Query q = tx.query("UPDATE usuarios SET " + sets + " WHERE NumeroIdentificacion = :Original");
   bindFields(q, fields).bind("Original", numero);
   if (!clave.empty()) q.bind("Clave", password::hash(clave));
@@ -57,7 +57,7 @@ void updateUser(const common::SessionContext& ctx, std::string_view numero, cons
 
 void deleteUser(const common::SessionContext& ctx, std::string_view numero, std::string_view nombre) {
   db::Lease c = ctx.company();
-  db::Transaction tx = c->begin();
+  db::Transaction tx = c.begin();
   common::audit(tx, ctx, "ELIMINA USUARIO", "USUARIOS", std::string(numero) + "-" + std::string(nombre));
   tx.query("DELETE FROM permisos WHERE Usuario = :Numero").bind("Numero", numero).execute();
   tx.query("DELETE FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero").bind("Numero", numero).execute();

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "db/error.h"
@@ -22,12 +23,21 @@ TEST(Connection, ALostConnectionIsReopenedOnceOutsideATransaction) {
   EXPECT_EQ(c.database(), company.name());
 }
 
+// The rest of a transaction whose first part the server rolled back must not run, nor commit,
+// on a new connection.
 TEST(Connection, ALostConnectionInsideATransactionIsAnError) {
   vq::test::CompanyDatabase company;
   db::Connection c(company.settings());
-  db::Transaction tx = c.begin();
+  c.runScript("CREATE TABLE marca (Id INT)");
+  db::Transaction tx(c);
+  tx.query("INSERT INTO marca VALUES (1)").execute();
   killConnectionOf(c);
   EXPECT_THROW(tx.query("SELECT 1").all(), db::Error);
+  EXPECT_THAT([&] { tx.query("INSERT INTO marca VALUES (2)").execute(); },
+              testing::ThrowsMessage<db::Error>(testing::HasSubstr("lost during a transaction")));
+  EXPECT_THROW(tx.commit(), db::Error);
+  EXPECT_FALSE(c.inTransaction());
+  EXPECT_EQ(c.query("SELECT COUNT(*) AS n FROM marca").one().integer("n"), 0);
 }
 
 TEST(Connection, SessionSpeaksUtf8AndAllowsUngroupedColumns) {

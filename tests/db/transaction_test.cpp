@@ -20,7 +20,7 @@ protected:
 
 TEST_F(TransactionTest, AFailureMidwayLeavesNoRow) {
   try {
-    db::Transaction tx = c.begin();
+    db::Transaction tx(c);
     tx.query("INSERT INTO existencias VALUES (:Plu, 1)").bind("Plu", "P2").execute();
     tx.query("INSERT INTO existencias VALUES (:Plu, 1)").bind("Plu", "P1").execute();  // duplicate
     tx.commit();
@@ -32,7 +32,7 @@ TEST_F(TransactionTest, AFailureMidwayLeavesNoRow) {
 }
 
 TEST_F(TransactionTest, CommitKeepsEveryRow) {
-  db::Transaction tx = c.begin();
+  db::Transaction tx(c);
   tx.query("INSERT INTO existencias VALUES ('P2', 1)").execute();
   tx.query("INSERT INTO existencias VALUES ('P3', 1)").execute();
   tx.commit();
