@@ -143,7 +143,7 @@ TEST_F(SignupTest, HostileNamesAndNumbersCreateNothingHarmful) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Reports" / "900555114"));
 }
 
-TEST_F(SignupTest, TheMasterUserMustBeNewAndConfirmed) {
+TEST_F(SignupTest, TheMasterUserMustBeNewConfirmedAndOfEightCharacters) {
   addUser({.numero = id("1"), .correo = correo("1")});
   auto& s = open();
   paso1(s, razon(), "900555113");
@@ -163,6 +163,13 @@ TEST_F(SignupTest, TheMasterUserMustBeNewAndConfirmed) {
                           "nuevo, o bién ingrese con sus datos de acceso.",
                           "ERROR: Ya existe un usuario registrado con este número de identificación y/o correo "
                           "electrónico. Verifique e intente de nuevo, o bién ingrese con sus datos de acceso."));
+
+  s.clearMessages();
+  dos.type("eCorreoElectronico", correo("m"));
+  dos.type("eClave", "Corta-1");
+  dos.type("eConfirmaClave", "Corta-1");
+  dos.click("bSiguiente");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: La contraseña debe tener al menos 8 caracteres."));
   EXPECT_EQ(site->pool->borrow(base())->query("SELECT COUNT(*) FROM usuarios").one()[0].integer(), 0);
 }
 
