@@ -6,6 +6,8 @@
 //   common::audit(tx, ctx, "ELIMINA USUARIO", "USUARIOS", numero + "-" + nombre);
 //   tx.commit();
 #pragma once
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/session_context.h"
@@ -13,6 +15,15 @@
 
 namespace common {
 
+// Who the row is about when no session is logged in (a failed login): session row 0.
+struct AuditActor {
+  std::int64_t registro = 0;
+  std::string numero;
+  std::string nombre;
+};
+
+void audit(db::Transaction& tx, const AuditActor& actor, std::string_view accion, std::string_view modulo,
+           std::string_view registroAfectado);
 void audit(db::Transaction& tx, const SessionContext& ctx, std::string_view accion,
            std::string_view modulo, std::string_view registroAfectado);
 

@@ -1,5 +1,6 @@
 // common/site.h — what every session of the process shares: the settings of Control.ini, the
-// start folder and the database pool. Built once at start; read-only afterwards.
+// start folder, the database pool and the sign-in throttle. Built once at start; read-only
+// afterwards but for the throttle.
 //
 //   auto site = std::make_shared<common::Site>();
 //   site->settings["vAppName"] = "Velquor";
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/sign_in_throttle.h"
 #include "db/pool.h"
 
 namespace common {
@@ -22,6 +24,8 @@ struct Site {
   std::filesystem::path startFolder;
   std::string publicAddress;  // "http://host:port" of this server, for links in e-mails
   std::shared_ptr<db::Pool> pool;
+  // Sign-in attempts of every session; the only part that changes after start (it locks itself).
+  std::shared_ptr<SignInThrottle> signIn = std::make_shared<SignInThrottle>();
 
   // "" for a key that is not set.
   const std::string& setting(std::string_view key) const;

@@ -4,6 +4,12 @@
 
 namespace db {
 
+namespace {
+constexpr unsigned kDuplicateEntry = 1062;
+}
+
+bool isDuplicateKey(const Error& error) { return error.code() == kDuplicateEntry; }
+
 std::string statementHead(std::string_view sql) {
   std::string head;
   bool space = false;

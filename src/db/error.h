@@ -18,6 +18,9 @@ private:
   unsigned code_;
 };
 
+// The server refused a row because a unique key already holds its value (ER_DUP_ENTRY).
+bool isDuplicateKey(const Error& error);
+
 // The first words of a statement, for error texts and logs.
 std::string statementHead(std::string_view sql);
 

@@ -88,7 +88,7 @@ void refuseUnless(const std::string& refusal) {
 }
 
 void completeCompany(const common::SessionContext& ctx, const Identity& identity) {
-  masterdata::updateCompany(ctx, ctx.qEmpresa->integer("Id"), identity.razonSocial,
+  masterdata::updateCompany(ctx, ctx.qEmpresa->integer("Id"),
                             {{"NumeroIdentificacion", identity.nit},
                              {"RazonSocial", identity.razonSocial},
                              {"RegimenTributario", "Regimen comun"},

@@ -1,5 +1,6 @@
 #include "masterdata/TConsultaProductosForm.h"
 
+#include "common/choice_items.h"
 #include "common/session_context.h"
 #include "masterdata/TFotoShowForm.h"
 #include "masterdata/products.h"
@@ -103,11 +104,8 @@ void TConsultaProductosForm::filtrosIniciales() {
   cTipo.setItems(std::move(tipos));
   cTipo.setItemIndex(0);
   for (auto [combo, column] : {std::pair{&cMarca, "Marca"}, {&cFabricante, "Fabricante"}, {&cGrupo, "Grupo"}}) {
-    std::vector<std::string> items{"Seleccione"};
-    for (const db::Row& row :
-         c->query(std::string("SELECT ") + column + " AS Valor FROM productos GROUP BY " + column).all())
-      items.push_back(row.text("Valor"));
-    combo->setItems(std::move(items));
+    combo->setItems(common::columnItems(
+        c->query(std::string("SELECT ") + column + " AS Valor FROM productos GROUP BY " + column), {"Seleccione"}));
     combo->setItemIndex(0);
   }
 }

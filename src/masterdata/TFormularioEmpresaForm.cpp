@@ -6,6 +6,7 @@
 #include "common/input_errors.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
+#include "common/user_binding.h"
 #include "common/grid_table.h"
 #include "db/transaction.h"
 #include "masterdata/TListadoEmpresasForm.h"
@@ -357,8 +358,12 @@ masterdata::CompanyFields TFormularioEmpresaForm::campos() const {
 
 void TFormularioEmpresaForm::bGuardarClick() {
   if (faltantes() || duplicados()) return;
+  if (std::string refusal = common::reservedNameRefusal(eRazonSocial.text()); !refusal.empty()) {
+    ui::error(*this, refusal);
+    return eRazonSocial.focus();
+  }
   try {
-    guardar();
+    if (!guardar()) return ui::error(*this, "La empresa ya no existe; otra sesión la eliminó.");
   } catch (const db::Error& e) {
     if (auto text = common::tooLong(e)) return ui::error(*this, *text);
     throw;
@@ -367,16 +372,17 @@ void TFormularioEmpresaForm::bGuardarClick() {
   if (auto* lista = dynamic_cast<TListadoEmpresasForm*>(session().findForm("TListadoEmpresasForm"))) lista->actualizar();
 }
 
-void TFormularioEmpresaForm::guardar() {
+bool TFormularioEmpresaForm::guardar() {
   auto& ctx = common::context(session());
   if (modo_ == Modo::Creando) {
     id_ = masterdata::createCompany(ctx, campos());
     abrir(Modo::Editando, id_);
   } else {
-    masterdata::updateCompany(ctx, id_, razonAnterior_, campos());
+    if (!masterdata::updateCompany(ctx, id_, campos())) return false;
     // The session's own company is named by its RazonSocial in everything it writes next.
     if (ctx.qEmpresa && ctx.qEmpresa->integer("Id") == id_)
       ctx.qEmpresa = ctx.company()->query("SELECT * FROM empresas WHERE Id = :Id").bind("Id", id_).one();
   }
   razonAnterior_ = eRazonSocial.text();
+  return true;
 }

@@ -62,7 +62,7 @@ class TFormularioEmpresaForm : public ui::Form {
   void bGuardarClick();
   bool faltantes();
   bool duplicados();
-  void guardar();
+  bool guardar();  // false when the company is gone
   masterdata::CompanyFields campos() const;
   void mostrar(const db::Row& row);
   void cargarDetalles();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/amount_box.h"
+#include "common/choice_items.h"
 #include "common/grid_table.h"
 #include "common/input_errors.h"
 #include "common/pending_option.h"
@@ -25,7 +26,6 @@ constexpr const char* kBarrasInvalido =
     "El código de barras debe tener 13 dígitos y terminar en su dígito de control EAN13.";
 constexpr const char* kGuardeProducto = "Guarde primero los datos del producto.";
 constexpr std::size_t kMaxFoto = 4u << 20;
-constexpr int kDuplicado = 1062;
 
 std::vector<std::string> ivas() {
   std::vector<std::string> out{"Excluido", "Excento"};
@@ -192,11 +192,9 @@ void TFormularioProductosForm::tActivaTimer() {
 void TFormularioProductosForm::cargarListas() {
   db::Lease c = common::context(session()).company();
   for (auto [combo, column] : {std::pair{&cMarca, "Marca"}, {&cFabricante, "Fabricante"}, {&cGrupo, "Grupo"}}) {
-    std::vector<std::string> items;
-    for (const db::Row& row : c->query(std::string("SELECT ") + column + " AS Valor FROM productos GROUP BY " + column)
-                                  .all())
-      if (!row.text("Valor").empty()) items.push_back(row.text("Valor"));
-    combo->setItems(std::move(items));
+    combo->setItems(common::columnItems(
+        c->query(std::string("SELECT ") + column + " AS Valor FROM productos GROUP BY " + column), {},
+        common::Blanks::Skip));
   }
 }
 
@@ -389,7 +387,7 @@ void TFormularioProductosForm::bGuardarClick() {
     guardar();
   } catch (const db::Error& e) {
     if (auto text = common::tooLong(e)) return ui::error(*this, *text);
-    if (e.code() != kDuplicado) throw;
+    if (!db::isDuplicateKey(e)) throw;
     return ui::error(*this, "Ya existe un producto registrado con estos datos, Verifique e intente de nuevo.");
   }
   ui::message(*this, "INFO: Datos guardatos exitosamente.");

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/amount_box.h"
+#include "common/choice_items.h"
 #include "common/city_box.h"
 #include "common/date_text.h"
 #include "common/input_errors.h"
@@ -27,11 +28,6 @@ void mostrarEn(ui::Combo& combo, const std::string& valor) {
   const auto& items = combo.items();
   if (!valor.empty() && std::find(items.begin(), items.end(), valor) == items.end()) combo.addItem(valor);
   combo.setText(valor);
-}
-
-std::vector<std::string> primeraColumna(db::Connection& c, const char* sql, std::vector<std::string> items = {}) {
-  for (const db::Row& row : c.query(sql).all()) items.push_back(row[0].text());
-  return items;
 }
 
 }  // namespace
@@ -168,10 +164,10 @@ void TFormularioTercerosForm::tActivaTimer() {
 
 void TFormularioTercerosForm::cargarListas() {
   db::Lease c = common::context(session()).company();
-  comboAsesor.setItems(primeraColumna(*c, "SELECT Nombre FROM usuarios WHERE Id > 0"));
+  comboAsesor.setItems(common::columnItems(c->query("SELECT Nombre FROM usuarios WHERE Id > 0")));
   comboAsesor.setItemIndex(-1);
   comboCuentaBancaria.setItems(
-      primeraColumna(*c, "SELECT Banco FROM bancos_listado WHERE Id > 0", {std::string(kSeleccione)}));
+      common::columnItems(c->query("SELECT Banco FROM bancos_listado WHERE Id > 0"), {std::string(kSeleccione)}));
   comboCuentaBancaria.setItemIndex(0);
 }
 
@@ -364,7 +360,7 @@ void TFormularioTercerosForm::botonGuardarClick() {
     if (!guardar(*fields)) return ui::error(*this, "El " + masterdata::roleInText(rol_) + " ya no existe.");
   } catch (const db::Error& e) {
     // Taken by another session between the check and the insert.
-    if (masterdata::isDuplicateKey(e)) return rechazarNumero();
+    if (db::isDuplicateKey(e)) return rechazarNumero();
     if (auto text = common::tooLong(e)) return ui::error(*this, *text);
     throw;
   }

@@ -1,6 +1,7 @@
 #include "masterdata/TListadoBodegasForm.h"
 
 #include "common/TSearchForm.h"
+#include "common/choice_items.h"
 #include "common/grid_table.h"
 #include "common/guard.h"
 #include "common/permissions.h"
@@ -57,10 +58,9 @@ bool TListadoBodegasForm::puedeEditar() const {
 
 void TListadoBodegasForm::tActivaTimer() {
   tActiva.setEnabled(false);
-  std::vector<std::string> empresas{"Seleccione"};
-  for (const db::Row& row : common::context(session()).company()->query(
-           "SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id").all())
-    empresas.push_back(row.text("RazonSocial"));
+  auto empresas = common::columnItems(
+      common::context(session()).company()->query("SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id"),
+      {"Seleccione"});
   gBodegas.setColumnOptions("Empresa", ui::makeItems(std::move(empresas)));
   cargar();
 }
@@ -146,12 +146,13 @@ bool TListadoBodegasForm::guardar(std::int64_t id, const std::string& nombre, co
   return true;
 }
 
-// This browser's default follows its warehouse's new name.
+// This browser's default follows its warehouse's new name, and is dropped when the warehouse
+// moved to another company.
 void TListadoBodegasForm::cambiarPredeterminada(const std::string& anterior, const std::string& nombre) {
   auto& ctx = common::context(session());
-  if (ctx.vBodega != anterior || anterior == nombre) return;
-  ctx.vBodega = nombre;
-  session().setCookie("vBodega", nombre, kDiasCookie);
+  if (ctx.vBodega != anterior) return;
+  ctx.vBodega = masterdata::companyWarehouse(*ctx.company(), ctx.empresa(), nombre).value_or("");
+  session().setCookie("vBodega", ctx.vBodega, kDiasCookie);
 }
 
 void TListadoBodegasForm::bEliminarClick() {
@@ -180,8 +181,12 @@ void TListadoBodegasForm::bBuscarClick() {
 void TListadoBodegasForm::botonOpcionesClick() {
   if (gBodegas.row() < 0 || gBodegas.text("Id").empty()) return;
   if (!common::permitted(*this, perm::EstablecerBodegaPredeterminada)) return;
-  std::string nombre = gBodegas.text("Nombre");
-  common::context(session()).vBodega = nombre;
-  session().setCookie("vBodega", nombre, kDiasCookie);
-  ui::message(*this, "Se configuró " + nombre + " como bodega predeterminada para operaciones de venta de esta terminal");
+  auto& ctx = common::context(session());
+  auto nombre = masterdata::companyWarehouse(*ctx.company(), ctx.empresa(), gBodegas.text("Nombre"));
+  if (!nombre)
+    return ui::error(*this, "La bodega " + gBodegas.text("Nombre") + " no pertenece a la empresa " + ctx.empresa() +
+                                ". Elija una bodega de la empresa actual.");
+  ctx.vBodega = *nombre;
+  session().setCookie("vBodega", *nombre, kDiasCookie);
+  ui::message(*this, "Se configuró " + *nombre + " como bodega predeterminada para operaciones de venta de esta terminal");
 }

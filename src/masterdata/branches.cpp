@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/user_binding.h"
 #include "db/identifier.h"
 #include "masterdata/references.h"
 
@@ -32,6 +33,7 @@ bool inUse(db::Connection& c, const db::Row& branch) {
 std::string addBranch(const common::SessionContext& ctx, const std::string& empresa, const std::string& nombre) {
   db::Lease c = ctx.company();
   if (nombre.empty()) return "El nombre de la sucursal es obligatorio.";
+  if (std::string refusal = common::reservedNameRefusal(nombre); !refusal.empty()) return refusal;
   if (nameTaken(*c, empresa, nombre, 0)) return taken(nombre);
   c->query("INSERT INTO sucursales (Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
            "CorreoElectronico, Empresa) SELECT :Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, TelefonoMovil, "
@@ -50,6 +52,7 @@ std::string updateBranch(const common::SessionContext& ctx, std::int64_t id, con
   db::Row branch = c->query("SELECT Nombre, Empresa FROM sucursales WHERE Id = :Id").bind("Id", id).one();
   if (column == "Nombre" && value != branch.text("Nombre")) {
     if (value.empty()) return "El nombre de la sucursal es obligatorio.";
+    if (std::string refusal = common::reservedNameRefusal(value); !refusal.empty()) return refusal;
     if (nameTaken(*c, branch.text("Empresa"), value, id)) return taken(value);
     if (inUse(*c, branch))
       return "La sucursal " + branch.text("Nombre") + " ya tiene datos registrados y no se le puede cambiar el nombre.";

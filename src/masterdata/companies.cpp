@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/audit.h"
+#include "common/row_statement.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
 #include "masterdata/branches.h"
@@ -17,25 +18,10 @@ std::string afectado(const CompanyFields& fields) {
   return field(fields, "NumeroIdentificacion") + "-" + field(fields, "RazonSocial");
 }
 
-db::Query bindAll(db::Query query, const CompanyFields& fields) {
-  for (const auto& [column, value] : fields) query.bind(column, value);
-  return query;
-}
-
-std::string columnList(const CompanyFields& fields, const char* prefix) {
-  std::string out;
-  for (const auto& [column, value] : fields)
-    out += (out.empty() ? "" : ", ") + std::string(prefix) + db::Identifier::checked(column).name();
-  return out;
-}
-
-std::string assignments(const CompanyFields& fields) {
-  std::string out;
-  for (const auto& [column, value] : fields) {
-    auto name = db::Identifier::checked(column);
-    out += (out.empty() ? "" : ", ") + name.quoted() + " = :" + name.name();
-  }
-  return out;
+common::RowStatement companyRow(const CompanyFields& fields) {
+  common::RowStatement row("empresas");
+  for (const auto& [column, value] : fields) row.set(column, value);
+  return row;
 }
 
 // Every table that names its company keeps following it.
@@ -73,9 +59,7 @@ bool companyValueTaken(const common::SessionContext& ctx, const std::string& col
 std::int64_t createCompany(const common::SessionContext& ctx, const CompanyFields& fields) {
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
-  bindAll(tx.query("INSERT INTO empresas (" + columnList(fields, "") + ") VALUES (" + columnList(fields, ":") + ")"),
-          fields)
-      .execute();
+  companyRow(fields).insert(tx).execute();
   std::int64_t id = static_cast<std::int64_t>(c->lastInsertId());
   addMainBranch(tx, field(fields, "RazonSocial"),
                 {field(fields, "Direccion"), field(fields, "Barrio"), field(fields, "Ciudad"),
@@ -95,16 +79,19 @@ std::int64_t createCompany(const common::SessionContext& ctx, const CompanyField
   return id;
 }
 
-void updateCompany(const common::SessionContext& ctx, std::int64_t id, const std::string& razonAnterior,
-                   const CompanyFields& fields) {
+bool updateCompany(const common::SessionContext& ctx, std::int64_t id, const CompanyFields& fields) {
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
-  bindAll(tx.query("UPDATE empresas SET " + assignments(fields) + " WHERE Id = :IdEmpresa"), fields)
-      .bind("IdEmpresa", id)
-      .execute();
-  if (field(fields, "RazonSocial") != razonAnterior) carryName(tx, razonAnterior, field(fields, "RazonSocial"));
+  // The stored name, locked: another session may have renamed the company since this editor
+  // read it, and the other tables follow the name they hold now.
+  auto stored = tx.query("SELECT RazonSocial FROM empresas WHERE Id = :Id FOR UPDATE").bind("Id", id).optional();
+  if (!stored) return false;
+  companyRow(fields).update(tx, "Id = :IdEmpresa").bind("IdEmpresa", id).execute();
+  std::string anterior = stored->text("RazonSocial");
+  if (field(fields, "RazonSocial") != anterior) carryName(tx, anterior, field(fields, "RazonSocial"));
   common::audit(tx, ctx, "EDITA EMPRESA", "EMPRESAS", afectado(fields));
   tx.commit();
+  return true;
 }
 
 void deleteCompany(const common::SessionContext& ctx, std::int64_t id) {

@@ -23,8 +23,9 @@ bool companyValueTaken(const common::SessionContext& ctx, const std::string& col
 // Inserts the company, its first branch "Principal" with its contact data, the audit row and
 // its template folder; the id of the new row.
 std::int64_t createCompany(const common::SessionContext& ctx, const CompanyFields& fields);
-void updateCompany(const common::SessionContext& ctx, std::int64_t id, const std::string& razonAnterior,
-                   const CompanyFields& fields);
+// Other tables follow the name stored when the row is locked, whatever name the editor read.
+// False when the company is gone.
+bool updateCompany(const common::SessionContext& ctx, std::int64_t id, const CompanyFields& fields);
 // Leaves branches, resolutions, warehouses and transactions in place.
 void deleteCompany(const common::SessionContext& ctx, std::int64_t id);
 

@@ -7,7 +7,6 @@ namespace masterdata {
 namespace {
 constexpr const char* kTomado = "Este código yá se encuentra asociado a otro producto!";
 constexpr const char* kVacio = "Digite el código asociado.";
-constexpr int kDuplicado = 1062;
 
 bool taken(db::Connection& c, const std::string& codigo, std::int64_t id) {
   return !c.query("SELECT Plu, Codigo FROM productos_codigos WHERE Codigo = :Variable1 AND Id <> :Variable2")
@@ -36,7 +35,7 @@ std::string guarded(Write write) {
   try {
     write();
   } catch (const db::Error& e) {
-    if (e.code() != kDuplicado) throw;
+    if (!db::isDuplicateKey(e)) throw;
     return kTomado;
   }
   return {};

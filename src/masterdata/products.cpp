@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/audit.h"
+#include "common/row_statement.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
 #include "masterdata/references.h"
@@ -86,24 +87,18 @@ std::vector<std::string> warehouseColumns(db::Connection& c) {
 }
 
 std::int64_t saveProduct(const common::SessionContext& ctx, std::int64_t id, const ProductFields& fields) {
-  std::string columns, values, sets;
-  for (const auto& [name, value] : fields) {
-    auto column = db::Identifier::checked(name);
-    columns += (columns.empty() ? "" : ", ") + column.quoted();
-    values += (values.empty() ? ":" : ", :") + name;
-    sets += (sets.empty() ? "" : ", ") + column.quoted() + " = :" + name;
-  }
+  common::RowStatement row("productos");
+  for (const auto& [name, value] : fields) row.set(name, value);
   bool creando = id == 0;
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
   std::string anterior;
   if (!creando)
     anterior = tx.query("SELECT Plu FROM productos WHERE Id = :Id FOR UPDATE").bind("Id", id).one().text("Plu");
-  auto query = tx.query(creando ? "INSERT INTO productos (" + columns + ") VALUES (" + values + ")"
-                                : "UPDATE productos SET " + sets + " WHERE Id = :IdProducto");
-  for (const auto& [name, value] : fields) query.bind(name, value);
-  if (!creando) query.bind("IdProducto", id);
-  query.execute();
+  if (creando)
+    row.insert(tx).execute();
+  else
+    row.update(tx, "Id = :IdProducto").bind("IdProducto", id).execute();
   if (creando) id = static_cast<std::int64_t>(c->lastInsertId());
   std::string plu = fieldText(fields, "Plu");
   if (!creando && anterior != plu)

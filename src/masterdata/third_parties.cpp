@@ -3,15 +3,13 @@
 #include <cctype>
 
 #include "common/audit.h"
+#include "common/row_statement.h"
 #include "common/text_case.h"
-#include "db/identifier.h"
 #include "db/transaction.h"
 
 namespace masterdata {
 
 namespace {
-
-constexpr unsigned kDuplicateKey = 1062;
 
 std::string afectado(const ThirdPartyFields& fields) {
   std::string numero, nombre;
@@ -22,28 +20,10 @@ std::string afectado(const ThirdPartyFields& fields) {
   return numero + "-" + nombre;
 }
 
-db::Query bindAll(db::Query query, const ThirdPartyFields& fields) {
-  for (const auto& [column, value] : fields) query.bind(column, value);
-  return query;
-}
-
-// "`A`, `B`" for the columns, ":A, :B" for their parameters.
-std::string columnList(const ThirdPartyFields& fields, bool parameters) {
-  std::string out;
-  for (const auto& [column, value] : fields) {
-    auto name = db::Identifier::checked(column);
-    out += (out.empty() ? "" : ", ") + (parameters ? ":" + name.name() : name.quoted());
-  }
-  return out;
-}
-
-std::string assignments(const ThirdPartyFields& fields) {
-  std::string out;
-  for (const auto& [column, value] : fields) {
-    auto name = db::Identifier::checked(column);
-    out += (out.empty() ? "" : ", ") + name.quoted() + " = :" + name.name();
-  }
-  return out;
+common::RowStatement thirdPartyRow(const ThirdPartyFields& fields) {
+  common::RowStatement row("terceros");
+  for (const auto& [column, value] : fields) row.set(column, value);
+  return row;
 }
 
 bool valueTaken(const common::SessionContext& ctx, const char* sql, const std::string& value) {
@@ -106,9 +86,7 @@ std::int64_t createThirdParty(const common::SessionContext& ctx, const ThirdPart
                               const ThirdPartyAudit& audit) {
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
-  bindAll(tx.query("INSERT INTO terceros (" + columnList(fields, false) + ") VALUES (" + columnList(fields, true) + ")"),
-          fields)
-      .execute();
+  thirdPartyRow(fields).insert(tx).execute();
   auto id = static_cast<std::int64_t>(c->lastInsertId());
   common::audit(tx, ctx, audit.accion, audit.modulo, afectado(fields));
   tx.commit();
@@ -120,9 +98,7 @@ bool updateThirdParty(const common::SessionContext& ctx, std::int64_t id, const 
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
   if (!tx.query("SELECT Id FROM terceros WHERE Id = :Id FOR UPDATE").bind("Id", id).optional()) return false;
-  bindAll(tx.query("UPDATE terceros SET " + assignments(fields) + " WHERE Id = :IdTercero"), fields)
-      .bind("IdTercero", id)
-      .execute();
+  thirdPartyRow(fields).update(tx, "Id = :IdTercero").bind("IdTercero", id).execute();
   common::audit(tx, ctx, audit.accion, audit.modulo, afectado(fields));
   tx.commit();
   return true;
@@ -141,7 +117,5 @@ void deleteThirdParty(const common::SessionContext& ctx, std::int64_t id, std::s
                 row->text("NumeroIdentificacion") + "-" + row->text("Nombre"));
   tx.commit();
 }
-
-bool isDuplicateKey(const db::Error& error) { return error.code() == kDuplicateKey; }
 
 }  // namespace masterdata

@@ -48,7 +48,7 @@ std::string rolePlural(std::string_view rol);
 ThirdPartyAudit saveAudit(std::string_view rol, bool creando, bool rapido);
 
 // Inserts the row with its audit row ("<Numero>-<Nombre>") in one transaction; its Id.
-// A number taken meanwhile throws db::Error with isDuplicateKey() true.
+// A number taken meanwhile throws db::Error with db::isDuplicateKey() true.
 std::int64_t createThirdParty(const common::SessionContext& ctx, const ThirdPartyFields& fields,
                               const ThirdPartyAudit& audit);
 // False, with nothing written, when another session deleted the row meanwhile.
@@ -56,7 +56,5 @@ bool updateThirdParty(const common::SessionContext& ctx, std::int64_t id, const 
                       const ThirdPartyAudit& audit);
 // Deletes the row with its audit row "ELIMINA <ROL>" in the module of the role's plural.
 void deleteThirdParty(const common::SessionContext& ctx, std::int64_t id, std::string_view rol);
-
-bool isDuplicateKey(const db::Error& error);
 
 }  // namespace masterdata

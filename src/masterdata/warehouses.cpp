@@ -64,6 +64,21 @@ std::string warehouseRefusal(db::Connection& c, const std::string& nombre, const
   return {};
 }
 
+std::optional<std::string> companyWarehouse(db::Connection& c, std::string_view empresa, std::string_view nombre) {
+  if (nombre.empty()) return std::nullopt;
+  bool table = !c.query("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                        "AND TABLE_NAME = 'bodegas'")
+                    .all()
+                    .empty();
+  if (!table) return std::nullopt;
+  auto rows = c.query("SELECT Nombre FROM bodegas WHERE Empresa = :Empresa AND Nombre = :Nombre")
+                  .bind("Empresa", empresa)
+                  .bind("Nombre", nombre)
+                  .all();
+  if (rows.empty()) return std::nullopt;
+  return rows.front().text("Nombre");
+}
+
 bool warehouseHasMovements(db::Connection& c, std::string_view nombre) {
   return referenced(c, {"Bodega", "BodegaOrigen", "BodegaDestino"}, std::string(nombre), "bodegas");
 }

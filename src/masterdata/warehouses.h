@@ -9,6 +9,7 @@
 // then writes the row with its audit row; a failed row undoes the column.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ namespace masterdata {
 // "ERROR: " prefix; empty when it can. The name must already be normalised.
 std::string warehouseRefusal(db::Connection& c, const std::string& nombre, const std::string& empresa,
                              std::int64_t id);
+
+// The stored name of the company's warehouse called nombre; nullopt when there is none (or
+// the account predates warehouses). A default warehouse names a column of productos, so only
+// one of the current company may be taken.
+std::optional<std::string> companyWarehouse(db::Connection& c, std::string_view empresa, std::string_view nombre);
 
 // Whether a stored document or movement names this warehouse.
 bool warehouseHasMovements(db::Connection& c, std::string_view nombre);

@@ -1,5 +1,6 @@
 #include "server/TAuditoriaForm.h"
 
+#include "common/choice_items.h"
 #include "common/date_text.h"
 #include "common/grid_table.h"
 #include "common/screen_area.h"
@@ -7,12 +8,6 @@
 #include "server/audit_report.h"
 
 namespace {
-std::vector<std::string> withTodos(db::Connection& c, const char* sql) {
-  std::vector<std::string> items{std::string(server::kTodos)};
-  for (const db::Row& row : c.query(sql).all()) items.push_back(row[0].text());
-  return items;
-}
-
 db::Date toDate(std::chrono::year_month_day d) {
   return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
           static_cast<int>(static_cast<unsigned>(d.day()))};
@@ -65,8 +60,10 @@ void TAuditoriaForm::tCargarTimer() {
   dateHasta.setDate(common::today());
   editRegistroAfectado.setText(std::string(server::kTodos));
   db::Lease c = common::context(session()).company();
-  comboModuloAfectado.setItems(withTodos(*c, "SELECT ModuloAfectado FROM seguridad_auditoria GROUP BY ModuloAfectado"));
-  comboUsuario.setItems(withTodos(*c, "SELECT Nombre FROM usuarios GROUP BY Nombre"));
+  std::string todos(server::kTodos);
+  comboModuloAfectado.setItems(
+      common::columnItems(c->query("SELECT ModuloAfectado FROM seguridad_auditoria GROUP BY ModuloAfectado"), {todos}));
+  comboUsuario.setItems(common::columnItems(c->query("SELECT Nombre FROM usuarios GROUP BY Nombre"), {todos}));
   comboModuloAfectado.setItemIndex(0);
   comboUsuario.setItemIndex(0);
 }

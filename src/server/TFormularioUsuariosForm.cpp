@@ -1,22 +1,15 @@
 #include "server/TFormularioUsuariosForm.h"
 
+#include "common/choice_items.h"
 #include "common/city_box.h"
 #include "common/city_list.h"
 #include "common/input_errors.h"
+#include "common/password.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
-#include "db/transaction.h"
+#include "common/user_binding.h"
+#include "db/error.h"
 #include "server/TListadoUsuariosForm.h"
-
-namespace {
-constexpr std::string_view kTodas = "Todas";
-
-std::vector<std::string> withTodas(db::Connection& c, const std::string& sql) {
-  std::vector<std::string> items{std::string(kTodas)};
-  for (const db::Row& row : c.query(sql).all()) items.push_back(row[0].text());
-  return items;
-}
-}  // namespace
 
 TFormularioUsuariosForm::TFormularioUsuariosForm(ui::Session& session) : ui::Form(session) {
   setCaption("Usuario");
@@ -75,6 +68,7 @@ void TFormularioUsuariosForm::abrir(Modo modo, std::string numero, std::string c
   numero_ = std::move(numero);
   caller_ = std::move(caller);
   correoDuplicado_ = numeroDuplicado_ = false;
+  fotoPendiente_.clear();
   kTitulo.setCaption(modo_ == Modo::Creando ? "Crear nuevo usuario" : "Editar usuario");
   for (ui::Edit* e : {&eNumeroIdentificacion, &eNombre, &eDireccion, &eBarrio, &eTelefonoFijo, &eTelefonoMovil,
                       &eCorreoElectronico, &eClave}) {
@@ -93,8 +87,10 @@ void TFormularioUsuariosForm::abrir(Modo modo, std::string numero, std::string c
 void TFormularioUsuariosForm::tCargarTimer() {
   tCargar.setEnabled(false);
   db::Lease c = common::context(session()).company();
-  cEmpresa.setItems(withTodas(*c, "SELECT RazonSocial FROM empresas ORDER BY Id"));
-  cSucursal.setItems(withTodas(*c, "SELECT Nombre FROM sucursales GROUP BY Nombre ORDER BY MIN(Id)"));
+  std::string libre(common::kUnbound);
+  cEmpresa.setItems(common::columnItems(c->query("SELECT RazonSocial FROM empresas ORDER BY Id"), {libre}));
+  cSucursal.setItems(
+      common::columnItems(c->query("SELECT Nombre FROM sucursales GROUP BY Nombre ORDER BY MIN(Id)"), {libre}));
   cEmpresa.setItemIndex(0);
   cSucursal.setItemIndex(0);
   cargar();
@@ -173,8 +169,8 @@ server::UserFields TFormularioUsuariosForm::campos() const {
           {"TelefonoFijo", eTelefonoFijo.text()},
           {"TelefonoMovil", eTelefonoMovil.text()},
           {"CorreoElectronico", eCorreoElectronico.text()},
-          {"Empresa", cEmpresa.itemIndex() < 0 ? std::string(kTodas) : cEmpresa.text()},
-          {"Sucursal", cSucursal.itemIndex() < 0 ? std::string(kTodas) : cSucursal.text()}};
+          {"Empresa", cEmpresa.itemIndex() < 0 ? std::string(common::kUnbound) : cEmpresa.text()},
+          {"Sucursal", cSucursal.itemIndex() < 0 ? std::string(common::kUnbound) : cSucursal.text()}};
 }
 
 void TFormularioUsuariosForm::bGuardarClick() {
@@ -189,15 +185,21 @@ void TFormularioUsuariosForm::bGuardarClick() {
     ui::error(*this, "Ya existe un usuario registrado con este número de identificación, Verifique e intente de nuevo.");
     return eNumeroIdentificacion.focus();
   }
+  std::string clave = modo_ == Modo::Creando || eClave.visible() ? eClave.text() : std::string();
+  if (!clave.empty())
+    if (auto refusal = password::newPasswordRefusal(clave)) return ui::error(*this, *refusal);
   try {
     if (modo_ == Modo::Creando)
-      server::createUser(ctx, campos(), eClave.text());
+      server::createUser(ctx, campos(), clave, fotoPendiente_);
     else
-      server::updateUser(ctx, numero_, campos(), eClave.visible() ? eClave.text() : std::string());
+      server::updateUser(ctx, numero_, campos(), clave);
   } catch (const db::Error& e) {
     if (auto text = common::tooLong(e)) return ui::error(*this, *text);
     throw;
+  } catch (const password::Busy& e) {
+    return ui::error(*this, e.what());
   }
+  fotoPendiente_.clear();
   if (modo_ == Modo::Creando) {
     modo_ = Modo::Editando;
     numero_ = eNumeroIdentificacion.text();
@@ -213,18 +215,10 @@ void TFormularioUsuariosForm::bGuardarClick() {
 void TFormularioUsuariosForm::uFotoUpload(const ui::UploadedFile& file) {
   if (ui::pictureType(file.bytes).empty())
     return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
-  std::string numero = modo_ == Modo::Editando ? numero_ : eNumeroIdentificacion.text();
-  if (numero.empty()) return ui::error(*this, "Número de identificación es obligatorio.");
-  db::Lease c = common::context(session()).company();
-  db::Transaction tx = c.begin();
-  tx.query("DELETE FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero AND Tipo = 'Foto'")
-      .bind("Numero", numero)
-      .execute();
-  tx.query("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES ('Usuarios', :Numero, :Imagen, 'Foto')")
-      .bind("Numero", numero)
-      .bind("Imagen", db::Blob{file.bytes})
-      .execute();
-  tx.commit();
+  if (modo_ == Modo::Creando)
+    fotoPendiente_ = file.bytes;
+  else
+    server::replaceUserPhoto(common::context(session()), numero_, file.bytes);
   iFoto.setPicture(file.bytes);
 }
 

@@ -52,5 +52,7 @@ class TFormularioUsuariosForm : public ui::Form {
   std::string caller_;
   bool correoDuplicado_ = false;
   bool numeroDuplicado_ = false;
+  // A photo chosen before the new user exists; written with it, never over another user's.
+  std::string fotoPendiente_;
   common::FieldLabels etiquetas_{150};
 };

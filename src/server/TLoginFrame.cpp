@@ -1,10 +1,12 @@
 #include "server/TLoginFrame.h"
 
+#include "common/audit.h"
 #include "common/password.h"
 #include "common/text_case.h"
 #include "server/TMainMenuForm.h"
 #include "server/TRecordarClaveForm.h"
 #include "server/TRegistroPaso1Form.h"
+#include "server/account_rows.h"
 #include "server/login_tokens.h"
 #include "server/schema.h"
 
@@ -89,32 +91,63 @@ void TLoginFrame::cargarLogo(const db::Row& usuario) {
   if (foto && !foto->isNull("Imagen")) iBanner.setPicture(foto->text("Imagen"));
 }
 
+// The throttle is asked before anything else, so a locked e-mail or address costs no hash.
 void TLoginFrame::bLoginClick() {
+  common::SignInThrottle& throttle = *context().site->signIn;
+  const std::string& address = session().clientAddress();
+  if (auto refusal = throttle.beginLogin(eCorreo.text(), address)) return ui::error(*this, *refusal);
   auto usuario = context()
                      .global()
                      ->query("SELECT * FROM usuarios WHERE CorreoElectronico = :Variable")
                      .bind("Variable", eCorreo.text())
                      .optional();
   if (!usuario) return ui::error(*this, std::string(kSinUsuario));
-  if (!claveValida(*usuario)) return ui::error(*this, "Contraseña inválida. Verifique e intente de nuevo.");
+  bool valida = false;
+  try {
+    valida = claveValida(*usuario);
+  } catch (const password::Busy& e) {
+    throttle.loginAbandoned(eCorreo.text(), address);
+    return ui::error(*this, e.what());
+  }
+  if (!valida) {
+    registrarFallo(*usuario);
+    return ui::error(*this, "Contraseña inválida. Verifique e intente de nuevo.");
+  }
+  throttle.loginSucceeded(eCorreo.text(), address);
   entrar(*usuario);
 }
 
 // A typed password is checked against the stored hash; an empty box stands for the
-// remembered login of this same user.
-bool TLoginFrame::claveValida(const db::Row& usuario) const {
+// remembered login of this same user, checked again now: it may have been revoked since the
+// panel opened.
+bool TLoginFrame::claveValida(const db::Row& usuario) {
   if (!eClave.text().empty()) return password::verify(usuario.text("Clave"), eClave.text());
+  if (!recordado_) return false;
+  recordado_ = server::rememberedUser(*context().global(), session().cookie("eClave"));
   return recordado_ && recordado_->integer("Id") == usuario.integer("Id");
+}
+
+// Into the account the e-mail belongs to, never with the typed password.
+void TLoginFrame::registrarFallo(const db::Row& usuario) {
+  const std::string& address = session().clientAddress();
+  db::Lease company = context().site->pool->borrow(usuario.text("BaseDeDatos"));
+  db::Transaction tx = company.begin();
+  common::audit(tx, common::AuditActor{0, usuario.text("NumeroIdentificacion"), usuario.text("Nombre")},
+                "INICIO DE SESIÓN FALLIDO", "USUARIOS",
+                usuario.text("CorreoElectronico") + " desde " + (address.empty() ? "dirección desconocida" : address));
+  tx.commit();
 }
 
 void TLoginFrame::entrar(const db::Row& usuario) {
   common::SessionContext& ctx = context();
   db::Lease company = ctx.site->pool->borrow(usuario.text("BaseDeDatos"));
   // A login copy whose company row is gone (a deleted user) opens nothing.
-  if (!company->query("SELECT Id FROM usuarios WHERE CorreoElectronico = :Correo")
-           .bind("Correo", usuario.text("CorreoElectronico"))
-           .optional())
-    return ui::error(*this, std::string(kSinUsuario));
+  auto propio = company->query("SELECT * FROM usuarios WHERE CorreoElectronico = :Correo")
+                    .bind("Correo", usuario.text("CorreoElectronico"))
+                    .optional();
+  if (!propio) return ui::error(*this, std::string(kSinUsuario));
+  // Fail closed: a user bound to a company or branch that is gone gets no menus at all.
+  if (auto refusal = server::bindingRefusal(*company, *propio)) return ui::error(*this, *refusal);
 
   ctx.vBaseDeDatos = usuario.text("BaseDeDatos");
   ctx.vCorreoUsuario = usuario.text("CorreoElectronico");

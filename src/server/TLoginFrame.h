@@ -37,7 +37,8 @@ class TLoginFrame : public ui::Form {
   void UniFrameCreate();
   void cargarLogo(const db::Row& usuario);
   void bLoginClick();
-  bool claveValida(const db::Row& usuario) const;
+  bool claveValida(const db::Row& usuario);
+  void registrarFallo(const db::Row& usuario);
   void entrar(const db::Row& usuario);
   void recordar(const db::Row& usuario);
   void notificar(db::Connection& company);

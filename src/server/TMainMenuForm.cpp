@@ -7,8 +7,10 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/text_case.h"
+#include "common/user_binding.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
+#include "masterdata/warehouses.h"
 #include "server/TLoginFrame.h"
 #include "server/TPopupMenuForm.h"
 #include "server/TSeleccionEmpresaForm.h"
@@ -17,7 +19,6 @@
 #include "server/session_register.h"
 
 namespace {
-constexpr std::string_view kTodas = "Todas";
 constexpr const char* kNoEncontrado = "No se controntró datos.";
 }
 
@@ -148,19 +149,18 @@ void TMainMenuForm::tAbreEmpresasTimer() {
 void TMainMenuForm::abrirEmpresaInicial() {
   std::vector<db::Row> all;
   std::optional<db::Row> chosen;
+  std::optional<std::string> refusal;
   {
     db::Lease c = context.company();
-    std::string bound = context.usuario("Empresa");
-    if (bound != kTodas) {
-      chosen = server::companyByName(*c, bound);
-      if (!chosen)
-        return ui::error(*this, "La empresa asignada a su usuario ya no existe. Consulte con el jefe "
-                                "administrativo.");
-    } else {
+    // Checked at login too; the company may have gone since.
+    refusal = server::bindingRefusal(*c, *context.qUsuario);
+    if (!refusal && common::isBoundToCompany(context)) chosen = server::companyByName(*c, context.usuario("Empresa"));
+    if (!refusal && !common::isBoundToCompany(context)) {
       chosen = server::companyById(*c, session().cookie("vIdEmpresa"));
       if (!chosen) all = server::companies(*c);
     }
   }
+  if (refusal) return cerrarSinEmpresa(*refusal);
   if (chosen) return abrirEmpresa(std::move(*chosen), BranchChoice::Automatic);
   if (all.empty()) return;
   bool several = all.size() > 1;
@@ -184,12 +184,12 @@ void TMainMenuForm::abrirEmpresa(db::Row empresa, BranchChoice choice) {
 void TMainMenuForm::abrirSucursalDeEmpresa(BranchChoice choice) {
   std::vector<db::Row> all;
   std::optional<db::Row> remembered;
-  std::string bound = context.usuario("Sucursal");
   std::string cookie = session().cookie("vIdSucursal");
   {
     db::Lease c = context.company();
-    if (bound != kTodas) {
-      if (auto row = server::branch(*c, context.empresa(), bound)) return abrirSucursal(std::move(*row));
+    if (common::isBoundToBranch(context)) {
+      if (auto row = server::branch(*c, context.empresa(), context.usuario("Sucursal")))
+        return abrirSucursal(std::move(*row));
       return ui::error(*this, "La sucursal asignada a su usuario no existe en esta empresa. Consulte "
                               "con el jefe administrativo.");
     }
@@ -223,7 +223,23 @@ void TMainMenuForm::mostrarEmpresa() {
 // company is taken; anything else means no default warehouse.
 void TMainMenuForm::revisarBodega() {
   if (context.vBodega.empty()) return;
-  context.vBodega = server::warehouse(*context.company(), context.empresa(), context.vBodega).value_or("");
+  context.vBodega = masterdata::companyWarehouse(*context.company(), context.empresa(), context.vBodega).value_or("");
+}
+
+// Fail closed: without the company or branch the user is bound to, the session goes back to
+// the login panel with no menu left open.
+void TMainMenuForm::cerrarSinEmpresa(const std::string& motivo) {
+  ui::error(*this, motivo);
+  cerrarRegistro();
+  session().setLoggedIn(false);
+  context.vPermisos.clear();
+  context.qUsuario.reset();
+  context.qEmpresa.reset();
+  context.qSucursal.reset();
+  pBarra.hide();
+  iBanner.hide();
+  grupoBusqueda.hide();
+  UniFormShow();
 }
 
 void TMainMenuForm::cerrarRegistro() { server::closeSession(context, session().now()); }

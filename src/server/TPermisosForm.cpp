@@ -1,5 +1,6 @@
 #include "server/TPermisosForm.h"
 
+#include "common/audit.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
 
@@ -70,28 +71,31 @@ std::string TPermisosForm::seleccion() const {
 
 void TPermisosForm::pPermisosChange() { guardar(perfil_, seleccion()); }
 
-// One row per user: the first choice creates it, later ones replace its string.
+// One row per user: the first choice creates it, later ones replace its string. Every change
+// writes its audit row with it.
 void TPermisosForm::guardar(const std::string& perfil, const std::string& permisos) {
-  common::context(session())
-      .company()
-      ->query("INSERT INTO permisos (Usuario, Perfil, Permisos) VALUES (:Usuario, :Perfil, :Permisos) "
-              "ON DUPLICATE KEY UPDATE Perfil = VALUES(Perfil), Permisos = VALUES(Permisos)")
-      .bind("Usuario", numero_)
-      .bind("Perfil", perfil)
-      .bind("Permisos", permisos)
-      .execute();
+  escribir("ON DUPLICATE KEY UPDATE Perfil = VALUES(Perfil), Permisos = VALUES(Permisos)", perfil, permisos);
   perfil_ = perfil;
+}
+
+void TPermisosForm::escribir(std::string_view alExistir, const std::string& perfil, const std::string& permisos) {
+  const common::SessionContext& ctx = common::context(session());
+  db::Lease c = ctx.company();
+  db::Transaction tx = c.begin();
+  auto cambiadas = tx.query("INSERT INTO permisos (Usuario, Perfil, Permisos) VALUES (:Usuario, :Perfil, :Permisos) " +
+                            std::string(alExistir))
+                       .bind("Usuario", numero_)
+                       .bind("Perfil", perfil)
+                       .bind("Permisos", permisos)
+                       .execute();
+  if (cambiadas > 0)
+    common::audit(tx, ctx, "CAMBIA PERMISOS DE USUARIO", "USUARIOS",
+                  numero_ + "-" + nombre_ + " (perfil " + (perfil.empty() ? "sin perfil" : perfil) + ")");
+  tx.commit();
 }
 
 void TPermisosForm::bGuardarClick() {
   // The row is written at every choice; saving only makes sure a user never chosen for gets one.
-  common::context(session())
-      .company()
-      ->query("INSERT INTO permisos (Usuario, Perfil, Permisos) VALUES (:Usuario, :Perfil, :Permisos) "
-              "ON DUPLICATE KEY UPDATE Usuario = Usuario")
-      .bind("Usuario", numero_)
-      .bind("Perfil", perfil_)
-      .bind("Permisos", seleccion())
-      .execute();
+  escribir("ON DUPLICATE KEY UPDATE Usuario = Usuario", perfil_, seleccion());
   ui::message(*this, "EXITO: Perfil de permisos del usuario " + nombre_ + " creado exitosamente");
 }

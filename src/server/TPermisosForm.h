@@ -2,6 +2,7 @@
 // by one.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "ui/ui.h"
 
@@ -24,6 +25,8 @@ class TPermisosForm : public ui::Form {
   void pPermisosChange();
   std::string seleccion() const;
   void guardar(const std::string& perfil, const std::string& permisos);
+  // The permission row's upsert with alExistir as its ON DUPLICATE KEY clause, and its audit row.
+  void escribir(std::string_view alExistir, const std::string& perfil, const std::string& permisos);
   void bGuardarClick();
 
   std::string numero_;

@@ -28,6 +28,8 @@ TRecordarClaveForm::TRecordarClaveForm(ui::Session& session) : ui::Form(session)
 void TRecordarClaveForm::bEnviarClick() {
   if (eCorreoElectronico.text().empty()) return;
   common::SessionContext& ctx = common::context(session());
+  // Counted whether or not the e-mail exists, so the limit also slows guessing who is registered.
+  if (auto refusal = ctx.site->signIn->resetMail(session().clientAddress())) return ui::error(*this, *refusal);
   db::Lease global = ctx.global();
   auto usuario = global->query("SELECT Id, CorreoElectronico FROM usuarios WHERE CorreoElectronico = :Variable")
                      .bind("Variable", eCorreoElectronico.text())

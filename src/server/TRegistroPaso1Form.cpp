@@ -58,6 +58,8 @@ bool TRegistroPaso1Form::faltantes() {
 void TRegistroPaso1Form::bSiguienteClick() {
   if (faltantes()) return;
   common::SessionContext& ctx = common::context(session());
+  // Each try creates a database: counted per address before the work starts.
+  if (auto refusal = ctx.site->signIn->signUp(session().clientAddress())) return ui::error(*this, *refusal);
   try {
     ctx.vBaseDeDatos = server::createAccount(*ctx.site->pool, ctx.site->startFolder,
                                              {{"TipoIdentificacion", cTipoIdentificacion.text()},

@@ -1,6 +1,7 @@
 #include "server/TRegistroPaso2Form.h"
 
 #include "common/city_box.h"
+#include "common/password.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "server/TLoginFrame.h"
@@ -99,6 +100,7 @@ void TRegistroPaso2Form::bSiguienteClick() {
   if (faltantes()) return;
   // The confirmation and both lookups again: any of them may have changed since its field was left.
   if (confirmacionDistinta()) return ui::error(*this, kNoCoinciden);
+  if (auto refusal = password::newPasswordRefusal(eClave.text())) return ui::error(*this, *refusal);
   if (correoTomado() || numeroTomado())
     return ui::error(*this, "Ya existe un usuario registrado con este número de identificación y/o correo "
                             "electrónico. Verifique e intente de nuevo, o bién ingrese con sus datos de acceso.");
@@ -116,6 +118,8 @@ void TRegistroPaso2Form::bSiguienteClick() {
                               {"CorreoElectronico", eCorreoElectronico.text()}},
                              eClave.text());
   } catch (const server::SignupRefused& e) {
+    return ui::error(*this, e.what());
+  } catch (const password::Busy& e) {
     return ui::error(*this, e.what());
   }
   ui::message(*this, "EXITO: Su cuenta fue creada. Ingrese con su correo electrónico y su contraseña.");

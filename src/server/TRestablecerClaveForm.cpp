@@ -1,5 +1,6 @@
 #include "server/TRestablecerClaveForm.h"
 
+#include "common/audit.h"
 #include "common/password.h"
 #include "common/session_context.h"
 #include "server/login_tokens.h"
@@ -33,16 +34,33 @@ void TRestablecerClaveForm::bGuardarClick() {
   if (eClave.text().empty()) return ui::error(*this, "La contraseña de acceso es obligatoria.");
   if (eClave.text() != eConfirmaClave.text())
     return ui::error(*this, "La contraseña y la confirmación no coinciden.");
+  if (auto refusal = password::newPasswordRefusal(eClave.text())) return ui::error(*this, *refusal);
+  // Hashed before the code is spent: a busy server must not use up the user's only code.
+  std::string clave;
+  try {
+    clave = password::hash(eClave.text());
+  } catch (const password::Busy& e) {
+    return ui::error(*this, e.what());
+  }
   const common::SessionContext& ctx = common::context(session());
   db::Lease global = ctx.global();
   auto usuario = server::resetUser(*global, eCodigo.text());
   if (!usuario || !server::spendPasswordReset(*global, eCodigo.text()))
     return ui::error(*this, "El código no es válido, ya fue usado o venció. Solicite uno nuevo.");
-  ctx.site->pool->borrow(usuario->text("BaseDeDatos"))
-      ->query("UPDATE usuarios SET Clave = :Clave WHERE NumeroIdentificacion = :Numero")
-      .bind("Clave", password::hash(eClave.text()))
-      .bind("Numero", usuario->text("NumeroIdentificacion"))
-      .execute();
+  guardar(*usuario, clave);
   ui::message(*this, "EXITO: Su contraseña fue cambiada. Ya puede iniciar sesión.");
   close();
+}
+
+void TRestablecerClaveForm::guardar(const db::Row& usuario, const std::string& clave) {
+  const std::string& numero = usuario.text("NumeroIdentificacion");
+  db::Lease company = common::context(session()).site->pool->borrow(usuario.text("BaseDeDatos"));
+  db::Transaction tx = company.begin();
+  tx.query("UPDATE usuarios SET Clave = :Clave WHERE NumeroIdentificacion = :Numero")
+      .bind("Clave", clave)
+      .bind("Numero", numero)
+      .execute();
+  common::audit(tx, common::AuditActor{0, numero, usuario.text("Nombre")}, "RESTABLECE CONTRASEÑA", "USUARIOS",
+                numero + "-" + usuario.text("Nombre"));
+  tx.commit();
 }

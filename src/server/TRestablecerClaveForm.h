@@ -1,5 +1,8 @@
 // server/TRestablecerClaveForm.h — sets a new password with the code of a reset e-mail.
 #pragma once
+#include <string>
+
+#include "db/row.h"
 #include "ui/ui.h"
 
 class TRestablecerClaveForm : public ui::Form {
@@ -15,4 +18,6 @@ class TRestablecerClaveForm : public ui::Form {
 
  private:
   void bGuardarClick();
+  // The new hash and its audit row, together in the user's own account.
+  void guardar(const db::Row& usuario, const std::string& clave);
 };

@@ -1,6 +1,7 @@
 #include "server/TSeleccionEmpresaForm.h"
 
 #include "common/audit.h"
+#include "common/user_binding.h"
 #include "server/TMainMenuForm.h"
 #include "server/account_rows.h"
 
@@ -26,7 +27,7 @@ void TSeleccionEmpresaForm::llenar() {
 void TSeleccionEmpresaForm::bSeleccionarClick() {
   common::SessionContext& ctx = common::context(session());
   // The main window never offers this to a bound user; the check stands whatever the browser sends.
-  if (ctx.usuario("Empresa") != "Todas") return ui::error(*this, "Usted no tiene permitido cambiar de empresa.");
+  if (common::isBoundToCompany(ctx)) return ui::error(*this, "Usted no tiene permitido cambiar de empresa.");
   std::optional<db::Row> empresa;
   {
     db::Lease c = ctx.company();

@@ -1,6 +1,7 @@
 #include "server/TSeleccionSucursalForm.h"
 
 #include "common/audit.h"
+#include "common/user_binding.h"
 #include "server/TMainMenuForm.h"
 #include "server/account_rows.h"
 
@@ -25,7 +26,7 @@ void TSeleccionSucursalForm::llenar() {
 
 void TSeleccionSucursalForm::bSeleccionarClick() {
   common::SessionContext& ctx = common::context(session());
-  if (ctx.usuario("Sucursal") != "Todas") return ui::error(*this, "Usted no tiene permitido cambiar de sucursal.");
+  if (common::isBoundToBranch(ctx)) return ui::error(*this, "Usted no tiene permitido cambiar de sucursal.");
   std::optional<db::Row> sucursal;
   {
     db::Lease c = ctx.company();

@@ -1,6 +1,6 @@
 #include "server/account_rows.h"
 
-#include "server/schema.h"
+#include "common/user_binding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,14 +35,17 @@ std::optional<db::Row> branch(db::Connection& c, std::string_view empresa, std::
       .optional();
 }
 
-std::optional<std::string> warehouse(db::Connection& c, std::string_view empresa, std::string_view nombre) {
-  if (nombre.empty() || !tableExists(c, "bodegas")) return std::nullopt;
-  auto rows = c.query("SELECT Nombre FROM bodegas WHERE Empresa = :Empresa AND Nombre = :Nombre")
-                  .bind("Empresa", empresa)
-                  .bind("Nombre", nombre)
-                  .all();
-  if (rows.empty()) return std::nullopt;
-  return rows.front().text("Nombre");
+// A branch binding without a company binding is honoured in whichever company has that branch.
+std::optional<std::string> bindingRefusal(db::Connection& c, const db::Row& usuario) {
+  std::string empresa = usuario.text("Empresa"), sucursal = usuario.text("Sucursal");
+  if (common::isBoundToCompany(usuario) && !companyByName(c, empresa))
+    return "La empresa asignada a su usuario ya no existe. Consulte con el jefe administrativo.";
+  if (!common::isBoundToBranch(usuario)) return std::nullopt;
+  bool found = common::isBoundToCompany(usuario)
+                   ? branch(c, empresa, sucursal).has_value()
+                   : !c.query("SELECT Id FROM sucursales WHERE Nombre = :Nombre LIMIT 1").bind("Nombre", sucursal).all().empty();
+  if (found) return std::nullopt;
+  return "La sucursal asignada a su usuario ya no existe. Consulte con el jefe administrativo.";
 }
 
 }  // namespace server

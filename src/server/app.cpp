@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/password.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "server/configuration.h"
@@ -27,6 +28,22 @@ ui::ServerOptions serverOptions(const AppOptions& options, const Configuration& 
   return server;
 }
 
+int asInt(const Configuration& config, std::string_view key) { return static_cast<int>(config.limit(key)); }
+
+common::SignInLimits signInLimits(const Configuration& config) {
+  common::SignInLimits limits;
+  limits.freeFailuresPerEmail = asInt(config, "vLoginFallosLibresCorreo");
+  limits.lockFailuresPerEmail = asInt(config, "vLoginFallosBloqueoCorreo");
+  limits.freeFailuresPerAddress = asInt(config, "vLoginFallosLibresDireccion");
+  limits.lockFailuresPerAddress = asInt(config, "vLoginFallosBloqueoDireccion");
+  limits.firstWait = std::chrono::seconds(config.limit("vLoginEsperaSegundos"));
+  limits.lock = std::chrono::minutes(config.limit("vLoginBloqueoMinutos"));
+  limits.maxTracked = static_cast<std::size_t>(config.limit("vLoginRegistrosMaximos"));
+  limits.resetMailsPerHour = asInt(config, "vCorreosClavePorHora");
+  limits.signUpsPerHour = asInt(config, "vRegistrosPorHora");
+  return limits;
+}
+
 // What the sessions share. Links in e-mails point at VQ_PUBLIC_URL when the server is reached
 // under another name than this machine's loopback address.
 std::shared_ptr<common::Site> site(const AppOptions& options, const Configuration& config) {
@@ -37,6 +54,7 @@ std::shared_ptr<common::Site> site(const AppOptions& options, const Configuratio
   const char* address = std::getenv("VQ_PUBLIC_URL");
   result->publicAddress = address && *address ? address : "http://127.0.0.1:" + std::to_string(options.port);
   result->pool = std::make_shared<db::Pool>(config.mysql());
+  result->signIn = std::make_shared<common::SignInThrottle>(signInLimits(config));
   return result;
 }
 
@@ -73,6 +91,8 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
       std::cerr << "velquor: wrote " << (options.startFolder / "Control.ini").string() << '\n';
     if (options.writeConfigOnly) return 0;
     prepareManager(config);
+    password::setHashLimits({asInt(config, "vClavesSimultaneas"),
+                             std::chrono::seconds(config.limit("vClavesEsperaSegundos"))});
 
     auto shared = site(options, config);
     ui::Server server(serverOptions(options, config),

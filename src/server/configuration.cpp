@@ -41,6 +41,36 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
+const std::array<LimitKey, 11> kLimitKeys = {{
+    {"vLoginFallosLibresCorreo", 3, 1, 1000},
+    {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
+    {"vLoginFallosLibresDireccion", 10, 1, 100000},
+    {"vLoginFallosBloqueoDireccion", 30, 1, 100000},
+    {"vLoginEsperaSegundos", 2, 1, 3600},
+    {"vLoginBloqueoMinutos", 15, 1, 1440},
+    {"vLoginRegistrosMaximos", 10000, 100, 10000000},
+    {"vCorreosClavePorHora", 5, 1, 10000},
+    {"vRegistrosPorHora", 3, 1, 10000},
+    {"vClavesSimultaneas", 2, 1, 64},
+    {"vClavesEsperaSegundos", 3, 0, 60},
+}};
+
+namespace {
+long long parseLimit(const LimitKey& key, const std::string& text) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < key.minimum || value > key.maximum)
+    throw std::runtime_error("Control.ini: " + std::string(key.name) + " must be a whole number from " +
+                             std::to_string(key.minimum) + " to " + std::to_string(key.maximum));
+  return value;
+}
+}  // namespace
+
 SecretDefaults SecretDefaults::load(const std::filesystem::path& programFolder) {
   SecretDefaults secrets;
   if (auto file = readIniSection(programFolder / "Control.defaults.ini", kSection)) {
@@ -76,6 +106,7 @@ Configuration Configuration::load(const std::filesystem::path& startFolder,
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     config.createdNow_ = true;
     for (const ConfigKey& key : kConfigKeys) config.values_[std::string(key.name)] = "";
+    for (const LimitKey& key : kLimitKeys) config.limits_[std::string(key.name)] = key.defaultValue;
     return config;
   }
   if (!file) throw std::runtime_error("Cannot read " + path.string());
@@ -86,12 +117,23 @@ Configuration Configuration::load(const std::filesystem::path& startFolder,
     auto found = file->find(lowerAscii(key.name));
     config.values_[std::string(key.name)] = found != file->end() ? found->second : fallback;
   }
+  for (const LimitKey& key : kLimitKeys) {
+    auto found = file->find(lowerAscii(key.name));
+    bool given = found != file->end() && !found->second.empty();
+    config.limits_[std::string(key.name)] = given ? parseLimit(key, found->second) : key.defaultValue;
+  }
   return config;
 }
 
 const std::string& Configuration::value(std::string_view key) const {
   auto found = values_.find(key);
   if (found == values_.end()) throw std::out_of_range("No setting named " + std::string(key));
+  return found->second;
+}
+
+long long Configuration::limit(std::string_view key) const {
+  auto found = limits_.find(key);
+  if (found == limits_.end()) throw std::out_of_range("No limit named " + std::string(key));
   return found->second;
 }
 

@@ -7,6 +7,7 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
+#include "common/user_binding.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/TListadoBodegasForm.h"
@@ -220,9 +221,9 @@ const MenuModule& find(const std::vector<MenuModule>& modules, std::string_view 
 std::string_view refusal(const common::SessionContext& ctx, Requisito requisito) {
   switch (requisito) {
     case Requisito::EmpresaLibre:
-      return ctx.usuario("Empresa") == "Todas" ? "" : "Usted no tiene permitido cambiar de empresa.";
+      return common::isBoundToCompany(ctx) ? "Usted no tiene permitido cambiar de empresa." : "";
     case Requisito::SucursalLibre:
-      return ctx.usuario("Sucursal") == "Todas" ? "" : "Usted no tiene permitido cambiar de sucursal.";
+      return common::isBoundToBranch(ctx) ? "Usted no tiene permitido cambiar de sucursal." : "";
     case Requisito::Bodega:
       return !ctx.vBodega.empty() ? ""
                                   : "Para transacciones de venta, debe configurar una bodega por defecto. Solicite "

@@ -5,6 +5,7 @@
 
 #include "common/input_errors.h"
 #include "common/password.h"
+#include "common/user_binding.h"
 #include "db/error.h"
 #include "db/identifier.h"
 #include "db/transaction.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::string_view kPrefix = "velquornet_";
 constexpr unsigned kDatabaseExists = 1007;
-constexpr unsigned kDuplicateKey = 1062;
 
 constexpr std::pair<std::string_view, char> kPlainVowels[] = {
     {"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'}, {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ú", 'u'}};
@@ -95,6 +95,8 @@ std::string createAccount(db::Pool& pool, const std::filesystem::path& startFold
   const std::string& numero = empresa.at("NumeroIdentificacion");
   if (!validIdentification(numero))
     throw SignupRefused("El número de identificación solo admite dígitos y, tras un guion, el dígito de verificación.");
+  if (std::string refusal = common::reservedNameRefusal(empresa.at("RazonSocial")); !refusal.empty())
+    throw SignupRefused(refusal);
   std::string name = companyDatabaseName(empresa.at("RazonSocial"));
   db::Lease manager = pool.borrow("manager");
   masterdata::TemplateFolders folders{startFolder, *manager};
@@ -136,7 +138,7 @@ void createMasterUser(db::Pool& pool, const std::string& database, const Fields&
   try {
     tx.query("INSERT INTO usuarios (Cargo, NumeroIdentificacion, Nombre, Direccion, Barrio, Ciudad, TelefonoFijo, "
              "TelefonoMovil, CorreoElectronico, Clave, BaseDeDatos, Alta, Empresa, Sucursal) VALUES (:Cargo, :Numero, "
-             ":Nombre, :Direccion, :Barrio, :Ciudad, :Fijo, :Movil, :Correo, :Clave, :Base, CURDATE(), 'Todas', 'Todas')")
+             ":Nombre, :Direccion, :Barrio, :Ciudad, :Fijo, :Movil, :Correo, :Clave, :Base, CURDATE(), :Empresa, :Sucursal)")
         .bind("Cargo", u.at("Cargo"))
         .bind("Numero", u.at("NumeroIdentificacion"))
         .bind("Nombre", u.at("Nombre"))
@@ -148,10 +150,12 @@ void createMasterUser(db::Pool& pool, const std::string& database, const Fields&
         .bind("Correo", u.at("CorreoElectronico"))
         .bind("Clave", password::hash(clave))
         .bind("Base", database)
+        .bind("Empresa", common::kUnbound)
+        .bind("Sucursal", common::kUnbound)
         .execute();
   } catch (const db::Error& e) {
     if (auto text = common::tooLong(e)) throw SignupRefused(*text);
-    if (e.code() != kDuplicateKey) throw;
+    if (!db::isDuplicateKey(e)) throw;
     throw SignupRefused("Ya existe un usuario registrado con este número de identificación y/o correo electrónico. "
                         "Verifique e intente de nuevo, o bién ingrese con sus datos de acceso.");
   }

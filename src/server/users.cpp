@@ -2,6 +2,7 @@
 
 #include "common/audit.h"
 #include "common/password.h"
+#include "common/row_statement.h"
 
 namespace server {
 
@@ -12,46 +13,62 @@ constexpr std::string_view kColumns[] = {"Cargo",        "NumeroIdentificacion",
                                          "Barrio",       "Ciudad",               "TelefonoFijo",
                                          "TelefonoMovil", "CorreoElectronico",   "Empresa",  "Sucursal"};
 
-db::Query& bindFields(db::Query& q, const UserFields& fields) {
+common::RowStatement userRow(const UserFields& fields) {
+  common::RowStatement row("usuarios");
   for (std::string_view column : kColumns) {
     auto it = fields.find(column);
-    q.bind(column, it == fields.end() ? std::string() : it->second);
+    row.set(column, it == fields.end() ? std::string() : it->second);
   }
-  return q;
+  return row;
 }
 
 std::string affected(const UserFields& fields) {
   return fields.at("NumeroIdentificacion") + "-" + fields.at("Nombre");
 }
 
+void writePhoto(db::Transaction& tx, std::string_view numero, const std::string& foto) {
+  tx.query("DELETE FROM fotografias WHERE Modulo = 'Usuarios' AND Enlace = :Numero AND Tipo = 'Foto'")
+      .bind("Numero", numero)
+      .execute();
+  tx.query("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES ('Usuarios', :Numero, :Imagen, 'Foto')")
+      .bind("Numero", numero)
+      .bind("Imagen", db::Blob{foto})
+      .execute();
+}
+
 }  // namespace
 
-void createUser(const common::SessionContext& ctx, const UserFields& fields, std::string_view clave) {
-  std::string names, values;
-  for (std::string_view column : kColumns) {
-    names += std::string(column) + ", ";
-    values += ":" + std::string(column) + ", ";
-  }
+void createUser(const common::SessionContext& ctx, const UserFields& fields, std::string_view clave,
+                const std::string& foto) {
+  common::RowStatement row = userRow(fields);
+  row.set("Clave", password::hash(clave)).setToday("Alta");
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
-  db::Query q = tx.query("INSERT INTO usuarios (" + names + "Clave, Alta) VALUES (" + values + ":Clave, CURDATE())");
-  bindFields(q, fields).bind("Clave", password::hash(clave)).execute();
+  row.insert(tx).execute();
+  if (!foto.empty()) writePhoto(tx, fields.at("NumeroIdentificacion"), foto);
   common::audit(tx, ctx, "CREA NUEVO USUARIO", "USUARIOS", affected(fields));
   tx.commit();
 }
 
 void updateUser(const common::SessionContext& ctx, std::string_view numero, const UserFields& fields,
                 std::string_view clave) {
-  std::string sets;
-  for (std::string_view column : kColumns) sets += std::string(column) + " = :" + std::string(column) + ", ";
-  sets += clave.empty() ? "Clave = Clave" : "Clave = :Clave";
+  common::RowStatement row = userRow(fields);
+  if (!clave.empty()) row.set("Clave", password::hash(clave));
   db::Lease c = ctx.company();
   db::Transaction tx = c.begin();
-  db::Query q = tx.query("UPDATE usuarios SET " + sets + " WHERE NumeroIdentificacion = :Original");
-  bindFields(q, fields).bind("Original", numero);
-  if (!clave.empty()) q.bind("Clave", password::hash(clave));
-  q.execute();
+  row.update(tx, "NumeroIdentificacion = :Original").bind("Original", numero).execute();
   common::audit(tx, ctx, "EDITA USUARIO", "USUARIOS", affected(fields));
+  tx.commit();
+}
+
+void replaceUserPhoto(const common::SessionContext& ctx, std::string_view numero, const std::string& foto) {
+  db::Lease c = ctx.company();
+  db::Transaction tx = c.begin();
+  auto row = tx.query("SELECT NumeroIdentificacion, Nombre FROM usuarios WHERE NumeroIdentificacion = :Numero FOR UPDATE")
+                 .bind("Numero", numero)
+                 .one();
+  writePhoto(tx, numero, foto);
+  common::audit(tx, ctx, "CAMBIA FOTO DE USUARIO", "USUARIOS", row.text("NumeroIdentificacion") + "-" + row.text("Nombre"));
   tx.commit();
 }
 

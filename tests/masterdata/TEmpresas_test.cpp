@@ -65,6 +65,12 @@ class TEmpresasTest : public ShellTest {
     s.runDueTimers();
     return s.form("TFormularioEmpresaForm");
   }
+  // Every required field of "Comercial Andina" filled, so that its editor can save.
+  void completarAndina() {
+    db().query("UPDATE empresas SET TipoIdentificacion = 'Nit', NombreLegal = 'Andina S.A.S.', Direccion = 'Calle 1', "
+               "Barrio = 'Centro', Ciudad = 'ABEJORRAL - Antioquia', TelefonoFijo = '6041', TelefonoMovil = '3001'")
+        .execute();
+  }
   fs::path folder(const std::string& nit) { return site->startFolder / "Reports" / nit; }
   std::vector<std::string> folders;
 };
@@ -138,9 +144,7 @@ TEST_F(TEmpresasTest, ATakenTradeNameOrANitThatNamesNoFolderIsRefused) {
 TEST_F(TEmpresasTest, EditingLocksNitAndEmailAndCarriesANewTradeNameToItsRows) {
   auto& s = loginMaster();
   db().query("INSERT INTO bodegas (Nombre, Empresa) VALUES ('Norte', 'Comercial Andina')").execute();
-  db().query("UPDATE empresas SET TipoIdentificacion = 'Nit', NombreLegal = 'Andina S.A.S.', Direccion = 'Calle 1', "
-             "Barrio = 'Centro', Ciudad = 'ABEJORRAL - Antioquia', TelefonoFijo = '6041', TelefonoMovil = '3001'")
-      .execute();
+  completarAndina();
   auto l = list(s);
   l.grid("gEmpresas").doubleClick(0);
   s.runDueTimers();
@@ -248,9 +252,7 @@ TEST_F(TEmpresasTest, ResolutionsAreTypedInPlaceAndDocumentsTakeTheNewest) {
 
 // A name longer than 20 characters was cut in resoluciones and documents found no resolution.
 TEST_F(TEmpresasTest, ALongTradeNameStillFindsItsResolution) {
-  db().query("UPDATE empresas SET TipoIdentificacion = 'Nit', NombreLegal = 'Andina S.A.S.', Direccion = 'Calle 1', "
-             "Barrio = 'Centro', Ciudad = 'ABEJORRAL - Antioquia', TelefonoFijo = '6041', TelefonoMovil = '3001'")
-      .execute();
+  completarAndina();
   auto& s = loginMaster();
   auto f = editAndina(s);
   f.click("bAgregarResolucion");
@@ -270,4 +272,43 @@ TEST_F(TEmpresasTest, TheLogoMustBeAPictureAndIsStoredInTheDatabase) {
                   nit() + "'"),
             1);
   EXPECT_FALSE(fs::exists(site->startFolder / "UploadFolder" / "logo.png"));
+}
+
+// "Todas" in a user's binding means any company or branch.
+TEST_F(TEmpresasTest, TheBindingWordsCannotNameACompanyOrABranch) {
+  completarAndina();
+  auto& s = loginMaster();
+  auto f = editAndina(s);
+  f.type("eRazonSocial", " todas ");
+  s.clearMessages();
+  f.click("bGuardar");
+  f.type("eNuevaSucursal", "Todos");
+  f.click("bAgregarSucursal");
+  EXPECT_FALSE(f.grid("gSucursales").edit(0, "Nombre", "TODAS"));
+  EXPECT_THAT(s.messages(),
+              ElementsAre(StartsWith("ERROR: El nombre \"todas\" está reservado"),
+                          StartsWith("ERROR: El nombre \"Todos\" está reservado"),
+                          StartsWith("ERROR: El nombre \"TODAS\" está reservado")));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM empresas WHERE RazonSocial = 'Comercial Andina'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sucursales WHERE Nombre IN ('Todas', 'Todos')"), 0);
+}
+
+// An editor opened before another session renamed the company once carried the name it had
+// read, so the other tables kept the intermediate name.
+TEST_F(TEmpresasTest, SavingFromAnOlderEditorCarriesTheNameStoredNow) {
+  completarAndina();
+  auto& primera = loginMaster();
+  auto vieja = editAndina(primera);
+  auto& segunda = login(correo("1"), "Clave-1");
+  auto otra = editAndina(segunda);
+  otra.type("eRazonSocial", "Andina Intermedia");
+  otra.click("bGuardar");
+  ASSERT_EQ(count("SELECT COUNT(*) FROM sucursales WHERE Empresa = 'Andina Intermedia'"), 1);
+
+  vieja.type("eRazonSocial", "Andina Final");
+  primera.clearMessages();
+  vieja.click("bGuardar");
+  EXPECT_THAT(primera.messages(), ElementsAre("INFO: Datos guardatos exitosamente."));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sucursales WHERE Empresa = 'Andina Final'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sucursales WHERE Empresa <> 'Andina Final'"), 0);
 }

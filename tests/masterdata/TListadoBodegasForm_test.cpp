@@ -170,3 +170,19 @@ TEST_F(TListadoBodegasTest, TheChosenWarehouseBecomesThisBrowsersDefault) {
   EXPECT_EQ(s.cookies().at("vBodega"), "Norte");
   EXPECT_EQ(common::context(s.session()).vBodega, "Norte");
 }
+
+// The list shows the warehouses of every company; a default outside the current one would
+// name a stock column the session's documents do not use.
+TEST_F(TListadoBodegasTest, AWarehouseOfAnotherCompanyCannotBecomeTheDefault) {
+  addCompany("Andina Sur", nit() + "1");
+  auto& s = loginMaster();
+  auto f = list(s);
+  create(f, "Sur", "Andina Sur");
+  s.clearMessages();
+  f.grid("gBodegas").select(0);
+  f.click("botonOpciones");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: La bodega Sur no pertenece a la empresa Comercial Andina. Elija una "
+                                        "bodega de la empresa actual."));
+  EXPECT_EQ(s.cookies().count("vBodega"), 0u);
+  EXPECT_EQ(common::context(s.session()).vBodega, "");
+}

@@ -182,9 +182,9 @@ TEST_F(TRecordarClaveFormTest, TheMailCarriesASingleUseResetLink) {
     form.click("bGuardar");
     return r.messages();
   };
-  EXPECT_THAT(reset("Nueva-2"), ElementsAre("EXITO: Su contraseña fue cambiada. Ya puede iniciar sesión."));
-  EXPECT_THAT(reset("Otra-3"), ElementsAre("ERROR: El código no es válido, ya fue usado o venció. Solicite uno nuevo."));
-  EXPECT_TRUE(login(correo("1"), "Nueva-2").session().loggedIn());
+  EXPECT_THAT(reset("Nueva-2024"), ElementsAre("EXITO: Su contraseña fue cambiada. Ya puede iniciar sesión."));
+  EXPECT_THAT(reset("Otra-3333"), ElementsAre("ERROR: El código no es válido, ya fue usado o venció. Solicite uno nuevo."));
+  EXPECT_TRUE(login(correo("1"), "Nueva-2024").session().loggedIn());
   EXPECT_FALSE(login(correo("1"), "Vieja-1").session().loggedIn());
 }
 

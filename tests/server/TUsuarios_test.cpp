@@ -224,3 +224,64 @@ TEST_F(TUsuariosTest, ThePickerHandsTheCurrentRowBackEvenOnEsc) {
   EXPECT_EQ(chosen, id("2"));
   EXPECT_FALSE(f.visible());
 }
+
+// The editor in create mode once wrote the photo under whatever number was typed, over an
+// existing user's photo, without the edit permission and without an audit row.
+TEST_F(TUsuariosTest, APhotoChosenForANewUserIsWrittenOnlyWithThatUser) {
+  addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2")});
+  db().query("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES ('Usuarios', :N, 'eva', 'Foto')")
+      .bind("N", id("2"))
+      .execute();
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  auto& s = loginMaster();
+  auto l = list(s);
+  l.click("bNuevo");
+  s.runDueTimers();
+  auto f = s.form("TFormularioUsuariosForm");
+  f.type("eNumeroIdentificacion", id("2"));
+  f.upload("uFoto", "foto.png", png);
+  EXPECT_EQ(db().query("SELECT Imagen FROM fotografias WHERE Enlace = :N").bind("N", id("2")).one().text("Imagen"), "eva");
+
+  fill(f, id("5"), correo("5"));  // leaving the typed number tells it is taken
+  s.clearMessages();
+  f.click("bGuardar");
+  EXPECT_THAT(s.messages(), ElementsAre("INFO: Datos guardatos exitosamente."));
+  EXPECT_EQ(db().query("SELECT Imagen FROM fotografias WHERE Enlace = :N").bind("N", id("5")).one().text("Imagen"), png);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM fotografias"), 2);
+
+  // Once the user exists, a new photo replaces its own, with an audit row.
+  f.upload("uFoto", "otra.png", png + "x");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM fotografias WHERE Enlace = '" + id("5") + "'"), 1);
+  EXPECT_THAT(auditActions(), ElementsAre("CREA NUEVO USUARIO " + id("5") + "-Luis Pérez",
+                                          "CAMBIA FOTO DE USUARIO " + id("5") + "-Luis Pérez"));
+}
+
+TEST_F(TUsuariosTest, ANewPasswordNeedsEightCharacters) {
+  auto& s = loginMaster();
+  auto l = list(s);
+  l.click("bNuevo");
+  s.runDueTimers();
+  auto f = s.form("TFormularioUsuariosForm");
+  fill(f, id("5"), correo("5"));
+  f.type("eClave", "Luis-24");
+  s.clearMessages();
+  f.click("bGuardar");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: La contraseña debe tener al menos 8 caracteres."));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM usuarios"), 1);
+}
+
+TEST_F(TUsuariosTest, PermissionChangesLeaveAnAuditRowEach) {
+  addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2"), .permisos = "-"});
+  auto& s = loginMaster();
+  auto l = list(s);
+  selectUser(l, id("2"));
+  l.click("bPermisos");
+  s.runDueTimers();
+  auto f = s.form("TPermisosForm");
+  f.pick("comboPerfil", "Gerente");
+  f.select("pPermisos", {0, 5});
+  f.click("bGuardar");  // the row exists: nothing new to record
+  std::string eva = id("2") + "-Eva Ruiz";
+  EXPECT_THAT(auditActions(), ElementsAre("CAMBIA PERMISOS DE USUARIO " + eva + " (perfil Gerente)",
+                                          "CAMBIA PERMISOS DE USUARIO " + eva + " (perfil Gerente)"));
+}

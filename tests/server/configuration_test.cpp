@@ -87,3 +87,21 @@ TEST_F(ConfigurationTest, PasswordDefaultsComeFromTheFileBesideTheProgramOrTheEn
   EXPECT_EQ(server::SecretDefaults::load(folder).smtpPassword, "entorno");
   unsetenv("VQ_DEFAULT_SMTP_PASSWORD");
 }
+
+TEST_F(ConfigurationTest, LimitsTakeTheirDefaultsUnlessTheFileGivesAWholeNumberInRange) {
+  auto fresh = server::Configuration::load(folder, secrets);  // writes a new file, without the limits
+  EXPECT_EQ(lines().size(), 20u);
+  for (const server::LimitKey& key : server::kLimitKeys) EXPECT_EQ(fresh.limit(key.name), key.defaultValue) << key.name;
+
+  write("[Parametros]\nvLoginBloqueoMinutos = 30\nvClavesSimultaneas=\n");
+  auto config = server::Configuration::load(folder, secrets);
+  EXPECT_EQ(config.limit("vLoginBloqueoMinutos"), 30);
+  EXPECT_EQ(config.limit("vClavesSimultaneas"), 2) << "an empty value is the default";
+  EXPECT_THROW(config.limit("vAppName"), std::out_of_range);
+
+  for (const char* bad : {"vClavesSimultaneas=0", "vClavesSimultaneas=dos", "vLoginBloqueoMinutos=5m",
+                          "vLoginRegistrosMaximos=99999999999999999999"}) {
+    write(std::string("[Parametros]\n") + bad + "\n");
+    EXPECT_THROW(server::Configuration::load(folder, secrets), std::runtime_error) << bad;
+  }
+}

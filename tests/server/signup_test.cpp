@@ -4,6 +4,7 @@
 
 #include "common/password.h"
 #include "common/session_context.h"
+#include "common/sign_in_throttle.h"
 #include "server/TRegistroPaso1Form.h"
 #include "server/shell_fixture.h"
 #include "server/signup.h"
@@ -142,7 +143,7 @@ TEST_F(SignupTest, HostileNamesAndNumbersCreateNothingHarmful) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Reports" / "900555114"));
 }
 
-TEST_F(SignupTest, TheMasterUserMustBeNewAndConfirmed) {
+TEST_F(SignupTest, TheMasterUserMustBeNewConfirmedAndOfEightCharacters) {
   addUser({.numero = id("1"), .correo = correo("1")});
   auto& s = open();
   paso1(s, razon(), "900555113");
@@ -162,5 +163,36 @@ TEST_F(SignupTest, TheMasterUserMustBeNewAndConfirmed) {
                           "nuevo, o bién ingrese con sus datos de acceso.",
                           "ERROR: Ya existe un usuario registrado con este número de identificación y/o correo "
                           "electrónico. Verifique e intente de nuevo, o bién ingrese con sus datos de acceso."));
+
+  s.clearMessages();
+  dos.type("eCorreoElectronico", correo("m"));
+  dos.type("eClave", "Corta-1");
+  dos.type("eConfirmaClave", "Corta-1");
+  dos.click("bSiguiente");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: La contraseña debe tener al menos 8 caracteres."));
   EXPECT_EQ(site->pool->borrow(base())->query("SELECT COUNT(*) FROM usuarios").one()[0].integer(), 0);
+}
+
+// Every try creates a database, so an address gets a few per hour, refused or not.
+TEST_F(SignupTest, SignUpsAreLimitedPerAddress) {
+  common::SignInLimits limits;
+  limits.signUpsPerHour = 1;
+  site->signIn = std::make_shared<common::SignInThrottle>(limits);
+  auto visit = [&](const std::string& nit) {
+    auto& s = open();
+    s.session().setClientAddress("10.0.0.7");
+    paso1(s, razon(), nit);
+    return s.messages();
+  };
+  EXPECT_THAT(visit("../x"), ElementsAre(testing::StartsWith("ERROR: El número de identificación solo admite dígitos")));
+  EXPECT_THAT(visit("900123456"), ElementsAre("ERROR: Se alcanzó el límite de 1 solicitudes por hora desde esta "
+                                              "dirección. Intente de nuevo en 60 minutos."));
+  EXPECT_EQ(schemas(base()), 0);
+}
+
+TEST_F(SignupTest, ACompanyCannotBeNamedWithABindingWord) {
+  auto& s = open();
+  paso1(s, "Todos", "900123456");
+  EXPECT_THAT(s.messages(), ElementsAre(testing::StartsWith("ERROR: El nombre \"Todos\" está reservado")));
+  EXPECT_EQ(schemas(server::companyDatabaseName("Todos")), 0);
 }
