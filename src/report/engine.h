@@ -9,8 +9,8 @@
 //   report::PrintResult result = report::print(request);
 //   if (!result.ok) ui::error(result.error);
 //
-// A missing template, an unreadable file or a failing query give ok = false and the error
-// text; anything milder (an unknown object or function) is a warning and the object is
+// A missing template, an unreadable file, a failing query or a print over its budget give
+// ok = false and the error text; anything milder (an unknown object or function) is a warning and the object is
 // skipped. No PDF is left under the output name unless the run succeeds. Holds no global
 // state: sessions print at the same time on their own threads.
 #pragma once
@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/budget.h"
 #include "report/dataset.h"
 #include "report/locale.h"
 #include "report/value.h"
@@ -34,6 +35,11 @@ struct PrintRequest {
   QueryRunner runQuery;  // the company connection; without one, a template query is an error
   Locale locale = Locale::colombia();
   std::optional<DateTime> now;  // the run's Date/Time; the clock when absent
+  PrintBudget budget;           // what the print may take; over it, the print stops with a message
+  // FileLink pictures are read from this folder only (the company's template folder); a link
+  // that leads out of it, by its path or by a symbolic link, stops the print. Empty: the
+  // folder that holds the template.
+  std::filesystem::path templateFolder;
 };
 
 struct PrintResult {
