@@ -19,7 +19,7 @@ void BudgetMeter::scriptStep() {
 }
 
 void BudgetMeter::checkTime() {
-  if (std::chrono::steady_clock::now() > deadline_)
+  if (std::chrono::steady_clock::now() >= deadline_)
     throw BudgetExceeded("El reporte superó el límite de " +
                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(budget_.wallTime).count()) +
                          " segundos de preparación; acote el rango del reporte");
