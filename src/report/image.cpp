@@ -65,6 +65,9 @@ cairo_surface_t* decodeJpeg(std::string_view bytes, const PictureLimits& limits)
   jpeg_decompress_struct& info = decoder.info;
   info.err = jpeg_std_error(&decoder.failure.manager);
   decoder.failure.manager.error_exit = jpegFail;
+  // Damaged scan data still draws (grey where it ends); libjpeg's own note of it would reach
+  // stderr with no object name, once per row of a report.
+  decoder.failure.manager.output_message = [](j_common_ptr) {};
   cairo_surface_t* volatile surface = nullptr;  // read after a failure jumps back
   std::vector<unsigned char> row;  // declared before setjmp: a failure jumps back over nothing
   if (setjmp(decoder.failure.jump)) {

@@ -88,6 +88,11 @@ TEST(TemplateLimits, IntegerEdgeCasesWrapAsPascalIntegersDo) {
   }
 }
 
+// A byte outside ASCII in a date format matched nothing and the formatter never advanced.
+TEST(TemplateLimits, DateFormatsWithLettersOutsideAsciiEnd) {
+  EXPECT_EQ(eval("FormatDateTime('yyyy€ñ', EncodeDate(2024, 3, 9))"), Value("2024€ñ"));
+}
+
 TEST(TemplateLimits, ValuesNoIntegerHoldsAreRefused) {
   for (const char* expression : {"1 shl -1", "1 div 0", "IntToStr(Sqrt(-1))", "Round(1e300)", "Trunc(-1e19)",
                                  "Format('%d', [1e308 * 10])", "Chr(-1)", "EncodeDate(2147483647, 1, 1)",
