@@ -6,6 +6,8 @@
 #include "report/error.h"
 #include "report/expression.h"
 #include "report/fr3_reader.h"
+#include "report/model.h"
+#include "report/prop_data.h"
 #include "report/script.h"
 
 namespace report {
@@ -168,6 +170,19 @@ TEST(TemplateLimits, DeepTemplateFilesAreRefusedWithTheirLine) {
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "template XML unreadable at line 2: elements nested deeper than 64 levels");
+  }
+}
+
+// Binary PropData values nest lists inside lists; the decoder recursed once per level.
+TEST(TemplateLimits, DeepPropDataIsRefused) {
+  std::string hex = "0444617461";  // the property name "Data"
+  hex += repeat("01", 200000);
+  EXPECT_THROW(decodePropData(hex), Error);
+  Log log;
+  try {
+    buildModel(parseTemplate("<TfrxReport PropData=\"" + hex + "\"/>"), log);
+  } catch (const Error& e) {
+    ADD_FAILURE() << "a damaged collection is a warning: " << e.what();
   }
 }
 
