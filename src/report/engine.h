@@ -3,6 +3,7 @@
 //
 //   report::PrintRequest request;
 //   request.templatePath = folder / "Factura de Venta.fr3";
+//   request.templateFolder = folder;                      // the company's; FileLink reads only here
 //   request.outputPath = exports / "Factura de Venta No.12 09-03-24 14-05-07.pdf";
 //   request.variables = {{"Empresa", "Panadería Sol"}, {"Numero", 12}, {"Papel", "Carta"}};
 //   request.runQuery = report::queryRunner(connection);   // report/db_source.h
