@@ -9,7 +9,7 @@ namespace report {
 constexpr int kMaxExpressionDepth = 256;   // operators, brackets and calls inside one expression
 constexpr int kMaxEvaluationDepth = 512;   // expressions evaluated inside one another (procedures, variables)
 constexpr int kMaxStatementDepth = 128;    // begin/if/while/for inside one another in a script
-constexpr int kMaxTemplateDepth = 64;      // XML elements inside one another in a template file
+constexpr int kMaxTemplateDepth = 64;      // XML elements, and PropData values, inside one another in a template
 constexpr std::size_t kMaxTextBytes = 16u << 20;  // one text value built by an expression
 constexpr int kMaxFormatWidth = 1024;      // width and precision of a Format conversion
 
