@@ -1,5 +1,6 @@
 #include "report/aggregates.h"
 
+#include "report/budget.h"
 #include "report/error.h"
 #include "report/expression.h"
 
@@ -22,6 +23,8 @@ void Aggregates::accumulate(const Band* source, bool visible, Scope& scope, Log&
     Value v;
     try {
       v = evaluate(*a.argument, scope);
+    } catch (const BudgetExceeded&) {
+      throw;
     } catch (const Error& e) {
       log.warn(a.shownIn->name + ": " + a.function + " of a row of " + source->name + ": " + e.what());
       continue;

@@ -113,4 +113,23 @@ Band* findBand(Page& page, const std::string& name) {
   return nullptr;
 }
 
+ChildChain childChain(Page& page, Band& head) {
+  ChildChain chain{{&head}, {}};
+  for (Band* band = &head; !band->child.empty();) {
+    Band* child = findBand(page, band->child);
+    if (child == band) break;  // a band that names itself has no child
+    if (!child || child->kind != BandKind::Child) {
+      chain.problem = band->name + ": child band " + band->child + " not found";
+      break;
+    }
+    if (std::find(chain.bands.begin(), chain.bands.end(), child) != chain.bands.end()) {
+      chain.problem = band->name + ": child band " + child->name + " is already in the chain; the loop prints once";
+      break;
+    }
+    chain.bands.push_back(child);
+    band = child;
+  }
+  return chain;
+}
+
 }  // namespace report

@@ -52,4 +52,12 @@ BandTree buildBandTree(Page& page, Log& log, HasSource hasSource) {
 // The band named `name` on the page (Child chains), or nullptr.
 Band* findBand(Page& page, const std::string& name);
 
+// A band and the child bands it pulls in, in order. The chain stops at a name that is not a
+// child band or that comes back to a band already in it; `problem` then says which.
+struct ChildChain {
+  std::vector<Band*> bands;
+  std::string problem;
+};
+ChildChain childChain(Page& page, Band& head);
+
 }  // namespace report

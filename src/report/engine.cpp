@@ -12,9 +12,9 @@ namespace report {
 namespace {
 
 Document layoutPass(const Report& pristine, const PrintRequest& request, TextEngine& text, Log& log,
-                    bool finalPass, std::optional<int> totalPages) {
+                    BudgetMeter& meter, bool finalPass, std::optional<int> totalPages) {
   Report model = pristine;  // scripts change the run's copy only
-  RunContext run(model, request, text, log);
+  RunContext run(model, request, text, log, meter);
   run.finalPass = finalPass;
   run.knownTotalPages = totalPages;
   run.runScriptMain();
@@ -48,13 +48,14 @@ PrintResult print(const PrintRequest& request) {
   Log log;
   const std::filesystem::path partial = temporaryPath(request.outputPath);
   try {
-    const Report pristine = buildModel(loadTemplate(request.templatePath), log);
+    BudgetMeter meter(request.budget);
+    const Report pristine = buildModel(loadTemplate(request.templatePath, request.budget.templateBytes), log);
     TextEngine text;
     // With DoublePass the first run only counts the pages, for [TotalPages] in scripts.
-    Document document = layoutPass(pristine, request, text, log, !pristine.doublePass, std::nullopt);
+    Document document = layoutPass(pristine, request, text, log, meter, !pristine.doublePass, std::nullopt);
     if (pristine.doublePass)
-      document = layoutPass(pristine, request, text, log, true, static_cast<int>(document.pages.size()));
-    writePdf(document, partial, text, log);
+      document = layoutPass(pristine, request, text, log, meter, true, static_cast<int>(document.pages.size()));
+    writePdf(document, partial, text, log, meter);
     std::filesystem::rename(partial, request.outputPath);
     result.ok = true;
     result.pages = static_cast<int>(document.pages.size());

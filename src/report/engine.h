@@ -3,14 +3,15 @@
 //
 //   report::PrintRequest request;
 //   request.templatePath = folder / "Factura de Venta.fr3";
+//   request.templateFolder = folder;                      // the company's; FileLink reads only here
 //   request.outputPath = exports / "Factura de Venta No.12 09-03-24 14-05-07.pdf";
 //   request.variables = {{"Empresa", "Panadería Sol"}, {"Numero", 12}, {"Papel", "Carta"}};
 //   request.runQuery = report::queryRunner(connection);   // report/db_source.h
 //   report::PrintResult result = report::print(request);
 //   if (!result.ok) ui::error(result.error);
 //
-// A missing template, an unreadable file or a failing query give ok = false and the error
-// text; anything milder (an unknown object or function) is a warning and the object is
+// A missing template, an unreadable file, a failing query or a print over its budget give
+// ok = false and the error text; anything milder (an unknown object or function) is a warning and the object is
 // skipped. No PDF is left under the output name unless the run succeeds. Holds no global
 // state: sessions print at the same time on their own threads.
 #pragma once
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/budget.h"
 #include "report/dataset.h"
 #include "report/locale.h"
 #include "report/value.h"
@@ -34,6 +36,11 @@ struct PrintRequest {
   QueryRunner runQuery;  // the company connection; without one, a template query is an error
   Locale locale = Locale::colombia();
   std::optional<DateTime> now;  // the run's Date/Time; the clock when absent
+  PrintBudget budget;           // what the print may take; over it, the print stops with a message
+  // FileLink pictures are read from this folder only (the company's template folder); a link
+  // that leads out of it, by its path or by a symbolic link, stops the print. Empty: the
+  // folder that holds the template.
+  std::filesystem::path templateFolder;
 };
 
 struct PrintResult {

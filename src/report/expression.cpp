@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "report/error.h"
+#include "report/limits.h"
 #include "report/node.h"
 #include "report/scanner.h"
 
@@ -16,123 +17,138 @@ Expr::Ptr make(Expr::Kind kind, std::string text = {}) {
   return e;
 }
 
-Expr::Ptr binary(std::string op, Expr::Ptr left, Expr::Ptr right) {
-  auto e = make(Expr::Kind::Binary, std::move(op));
-  e->args.push_back(std::move(left));
-  e->args.push_back(std::move(right));
-  return e;
-}
+// Recursive descent with two bounds: how deep the parser recurses (brackets, unary operators,
+// calls) and how deep the tree grows (a long chain of + is deep without recursing).
+class Parser {
+public:
+  explicit Parser(Scanner& s) : s_(s) {}
 
-Expr::Ptr parseRelation(Scanner& s);
+  Expr::Ptr relation() {
+    auto left = simple();
+    for (const char* op : {"<>", "<=", ">=", "=", "<", ">"})
+      if (s_.match(op)) return binary(op, std::move(left), simple());
+    if (s_.matchKeyword("in")) return binary("in", std::move(left), simple());
+    return left;
+  }
 
-Expr::Ptr parseFactor(Scanner& s) {
-  if (s.matchKeyword("not")) {
-    auto e = make(Expr::Kind::Unary, "not");
-    e->args.push_back(parseFactor(s));
-    return e;
+private:
+  Scanner& s_;
+  int nesting_ = 0;
+
+  [[noreturn]] void tooDeep() const {
+    s_.fail("expression nested deeper than " + std::to_string(kMaxExpressionDepth) + " levels");
   }
-  if (s.peek() == '-' || s.peek() == '+') {
-    const std::string op(1, s.peek());
-    s.match(op);
-    auto e = make(Expr::Kind::Unary, op);
-    e->args.push_back(parseFactor(s));
-    return e;
-  }
-  if (s.peekNumber()) {
-    auto e = make(Expr::Kind::Literal);
-    e->literal = s.number();
-    return e;
-  }
-  if (s.peekString()) {
-    auto e = make(Expr::Kind::Literal);
-    e->literal = s.string();
-    return e;
-  }
-  if (s.match("<")) return make(Expr::Kind::Reference, s.reference());
-  if (s.match("(")) {
-    auto e = parseRelation(s);
-    if (!s.match(")")) s.fail("expected ')'");
-    return e;
-  }
-  if (s.match("[")) {
-    auto e = make(Expr::Kind::Set);
-    if (!s.match("]")) {
-      do e->args.push_back(parseRelation(s));
-      while (s.match(","));
-      if (!s.match("]")) s.fail("expected ']'");
+
+  // Takes the children and checks the depth the new node gives the tree.
+  Expr::Ptr withArgs(Expr::Ptr e, std::vector<Expr::Ptr> args) {
+    for (auto& arg : args) {
+      e->depth = std::max(e->depth, arg->depth + 1);
+      e->args.push_back(std::move(arg));
     }
+    if (e->depth > kMaxExpressionDepth) tooDeep();
     return e;
   }
-  if (!s.peekIdentifier()) s.fail("expected a value");
-  std::string first = s.identifier();
-  for (auto [word, value] : {std::pair<const char*, Value>{"true", true}, {"false", false}, {"null", Value()},
-                             {"nil", Value()}}) {
-    if (equalsIgnoreCase(first, word)) {
-      auto e = make(Expr::Kind::Literal);
-      e->literal = value;
+
+  Expr::Ptr binary(std::string op, Expr::Ptr left, Expr::Ptr right) {
+    std::vector<Expr::Ptr> args;
+    args.push_back(std::move(left));
+    args.push_back(std::move(right));
+    return withArgs(make(Expr::Kind::Binary, std::move(op)), std::move(args));
+  }
+
+  std::vector<Expr::Ptr> list(std::string_view close, const std::string& failure) {
+    std::vector<Expr::Ptr> items;
+    if (s_.match(close)) return items;
+    do items.push_back(relation());
+    while (s_.match(","));
+    if (!s_.match(close)) s_.fail(failure);
+    return items;
+  }
+
+  Expr::Ptr factor() {
+    if (++nesting_ > kMaxExpressionDepth) tooDeep();
+    auto e = operand();
+    --nesting_;
+    return e;
+  }
+
+  Expr::Ptr operand() {
+    if (s_.matchKeyword("not")) return unary("not");
+    if (s_.peek() == '-' || s_.peek() == '+') {
+      const std::string op(1, s_.peek());
+      s_.match(op);
+      return unary(op);
+    }
+    if (s_.peekNumber()) return literal(s_.number());
+    if (s_.peekString()) return literal(s_.string());
+    if (s_.match("<")) return make(Expr::Kind::Reference, s_.reference());
+    if (s_.match("(")) {
+      auto e = relation();
+      if (!s_.match(")")) s_.fail("expected ')'");
       return e;
     }
-  }
-  if (s.match("(")) {
-    auto e = make(Expr::Kind::Call, first);
-    if (!s.match(")")) {
-      do e->args.push_back(parseRelation(s));
-      while (s.match(","));
-      if (!s.match(")")) s.fail("expected ')' after the arguments of " + first);
+    if (s_.match("[")) return withArgs(make(Expr::Kind::Set), list("]", "expected ']'"));
+    if (!s_.peekIdentifier()) s_.fail("expected a value");
+    std::string first = s_.identifier();
+    for (auto [word, value] : {std::pair<const char*, Value>{"true", true}, {"false", false}, {"null", Value()},
+                               {"nil", Value()}})
+      if (equalsIgnoreCase(first, word)) return literal(value);
+    if (s_.match("(")) return withArgs(make(Expr::Kind::Call, first), list(")", "expected ')' after the arguments of " + first));
+    auto e = make(Expr::Kind::Name);
+    e->path.push_back(std::move(first));
+    while (s_.peek() == '.') {
+      const std::size_t at = s_.position();
+      s_.match(".");
+      if (!s_.peekIdentifier()) {
+        s_.setPosition(at);
+        break;
+      }
+      e->path.push_back(s_.identifier());
     }
     return e;
   }
-  auto e = make(Expr::Kind::Name);
-  e->path.push_back(std::move(first));
-  while (s.peek() == '.') {
-    const std::size_t at = s.position();
-    s.match(".");
-    if (!s.peekIdentifier()) {
-      s.setPosition(at);
-      break;
+
+  Expr::Ptr unary(std::string op) {
+    std::vector<Expr::Ptr> args;
+    args.push_back(factor());
+    return withArgs(make(Expr::Kind::Unary, std::move(op)), std::move(args));
+  }
+
+  static Expr::Ptr literal(Value value) {
+    auto e = make(Expr::Kind::Literal);
+    e->literal = std::move(value);
+    return e;
+  }
+
+  Expr::Ptr term() {
+    auto left = factor();
+    for (;;) {
+      std::string op;
+      if (s_.match("*")) op = "*";
+      else if (s_.match("/")) op = "/";
+      else if (s_.matchKeyword("div")) op = "div";
+      else if (s_.matchKeyword("mod")) op = "mod";
+      else if (s_.matchKeyword("and")) op = "and";
+      else if (s_.matchKeyword("shl")) op = "shl";
+      else if (s_.matchKeyword("shr")) op = "shr";
+      else return left;
+      left = binary(op, std::move(left), factor());
     }
-    e->path.push_back(s.identifier());
   }
-  return e;
-}
 
-Expr::Ptr parseTerm(Scanner& s) {
-  auto left = parseFactor(s);
-  for (;;) {
-    std::string op;
-    if (s.match("*")) op = "*";
-    else if (s.match("/")) op = "/";
-    else if (s.matchKeyword("div")) op = "div";
-    else if (s.matchKeyword("mod")) op = "mod";
-    else if (s.matchKeyword("and")) op = "and";
-    else if (s.matchKeyword("shl")) op = "shl";
-    else if (s.matchKeyword("shr")) op = "shr";
-    else return left;
-    left = binary(op, std::move(left), parseFactor(s));
+  Expr::Ptr simple() {
+    auto left = term();
+    for (;;) {
+      std::string op;
+      if (s_.match("+")) op = "+";
+      else if (s_.match("-")) op = "-";
+      else if (s_.matchKeyword("or")) op = "or";
+      else if (s_.matchKeyword("xor")) op = "xor";
+      else return left;
+      left = binary(op, std::move(left), term());
+    }
   }
-}
-
-Expr::Ptr parseSimple(Scanner& s) {
-  auto left = parseTerm(s);
-  for (;;) {
-    std::string op;
-    if (s.match("+")) op = "+";
-    else if (s.match("-")) op = "-";
-    else if (s.matchKeyword("or")) op = "or";
-    else if (s.matchKeyword("xor")) op = "xor";
-    else return left;
-    left = binary(op, std::move(left), parseTerm(s));
-  }
-}
-
-Expr::Ptr parseRelation(Scanner& s) {
-  auto left = parseSimple(s);
-  for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
-    if (s.match(op)) return binary(op, std::move(left), parseSimple(s));
-  }
-  if (s.matchKeyword("in")) return binary("in", std::move(left), parseSimple(s));
-  return left;
-}
+};
 
 bool isText(const Value& v) { return v.isString(); }
 
@@ -158,6 +174,17 @@ int compare(const Value& a, const Value& b) {
   return x < y ? -1 : x > y;
 }
 
+// Integers wrap on overflow as Pascal's do without overflow checks; C++ leaves signed
+// overflow undefined, so the arithmetic runs on the unsigned bits.
+std::int64_t wrapped(std::uint64_t bits) { return static_cast<std::int64_t>(bits); }
+std::uint64_t bitsOf(std::int64_t n) { return static_cast<std::uint64_t>(n); }
+
+std::int64_t shifted(const std::string& op, std::int64_t x, std::int64_t count) {
+  if (count < 0) throw Error(op + " by a negative count");
+  if (count >= 64) return 0;
+  return wrapped(op == "shl" ? bitsOf(x) << count : bitsOf(x) >> count);  // shr is logical, as in Pascal
+}
+
 Value arithmetic(const std::string& op, const Value& a, const Value& b) {
   const bool integers = (a.isInteger() || a.isNull() || a.isBool()) && (b.isInteger() || b.isNull() || b.isBool());
   if (op == "/") {
@@ -165,17 +192,17 @@ Value arithmetic(const std::string& op, const Value& a, const Value& b) {
     return a.toDouble() / b.toDouble();
   }
   if (op == "div" || op == "mod") {
-    const std::int64_t y = b.toInteger();
-    if (y == 0) throw Error("division by zero");
-    return op == "div" ? a.toInteger() / y : a.toInteger() % y;
-  }
-  if (integers) {
     const std::int64_t x = a.toInteger(), y = b.toInteger();
-    if (op == "+") return x + y;
-    if (op == "-") return x - y;
-    if (op == "*") return x * y;
-    if (op == "shl") return x << y;
-    if (op == "shr") return x >> y;
+    if (y == 0) throw Error("division by zero");
+    if (y == -1) return op == "div" ? wrapped(0 - bitsOf(x)) : 0;  // the smallest integer by -1 traps
+    return op == "div" ? x / y : x % y;
+  }
+  if (op == "shl" || op == "shr") return shifted(op, a.toInteger(), b.toInteger());
+  if (integers) {
+    const std::uint64_t x = bitsOf(a.toInteger()), y = bitsOf(b.toInteger());
+    if (op == "+") return wrapped(x + y);
+    if (op == "-") return wrapped(x - y);
+    if (op == "*") return wrapped(x * y);
   }
   const double x = a.toDouble(), y = b.toDouble();
   double r = op == "+" ? x + y : op == "-" ? x - y : x * y;
@@ -183,6 +210,30 @@ Value arithmetic(const std::string& op, const Value& a, const Value& b) {
   if (a.isDateTime() && !b.isDateTime() && (op == "+" || op == "-")) return DateTime{r, a.get<DateTime>()->kind};
   return r;
 }
+
+std::string joined(const Value& a, const Value& b) {
+  const Locale plain;
+  std::string text = a.toText(plain);
+  const std::string tail = b.toText(plain);
+  if (text.size() + tail.size() > kMaxTextBytes)
+    throw Error("text longer than " + std::to_string(kMaxTextBytes >> 20) + " MB");
+  return text += tail;
+}
+
+// Expressions evaluated inside one another (a procedure called from an expression, a
+// variable whose value is an expression) share the stack of the printing thread.
+thread_local int evaluationDepth = 0;
+
+struct EvaluationLevel {
+  EvaluationLevel() {
+    if (evaluationDepth >= kMaxEvaluationDepth)
+      throw Error("expressions nested too deep (over " + std::to_string(kMaxEvaluationDepth) + " levels)");
+    ++evaluationDepth;
+  }
+  ~EvaluationLevel() { --evaluationDepth; }
+  EvaluationLevel(const EvaluationLevel&) = delete;
+  EvaluationLevel& operator=(const EvaluationLevel&) = delete;
+};
 
 Value logical(const std::string& op, const Value& a, const Value& b) {
   if (a.isInteger() && b.isInteger()) {
@@ -195,11 +246,11 @@ Value logical(const std::string& op, const Value& a, const Value& b) {
 
 }  // namespace
 
-Expr::Ptr parseExpression(Scanner& scanner) { return parseRelation(scanner); }
+Expr::Ptr parseExpression(Scanner& scanner) { return Parser(scanner).relation(); }
 
 Expr::Ptr parseExpression(std::string_view text) {
   Scanner scanner(text);
-  auto e = parseRelation(scanner);
+  auto e = Parser(scanner).relation();
   if (!scanner.atEnd()) scanner.fail("unexpected text");
   return e;
 }
@@ -220,15 +271,13 @@ Value applyBinary(const std::string& op, const Value& a, const Value& b) {
     if (op == "<=") return c <= 0;
     return c >= 0;
   }
-  if (op == "+" && (isText(a) || isText(b))) {
-    const Locale plain;
-    return a.toText(plain) + b.toText(plain);
-  }
+  if (op == "+" && (isText(a) || isText(b))) return joined(a, b);
   if (op == "and" || op == "or" || op == "xor") return logical(op, a, b);
   return arithmetic(op, a, b);
 }
 
 Value evaluate(const Expr& e, Scope& scope) {
+  const EvaluationLevel level;
   switch (e.kind) {
     case Expr::Kind::Literal: return e.literal;
     case Expr::Kind::Reference: return scope.reference(e.text);
@@ -237,7 +286,7 @@ Value evaluate(const Expr& e, Scope& scope) {
       const Value v = evaluate(*e.args[0], scope);
       if (e.text == "not") return v.isInteger() ? Value(~v.toInteger()) : Value(!v.toBool());
       if (e.text == "+") return v;
-      return v.isInteger() ? Value(-v.toInteger()) : Value(-v.toDouble());
+      return v.isInteger() ? Value(wrapped(0 - bitsOf(v.toInteger()))) : Value(-v.toDouble());
     }
     case Expr::Kind::Binary: {
       if (e.text == "in") {

@@ -4,7 +4,8 @@
 //   report::Expr::Ptr e = report::parseExpression("(<Papel> = 'Carta') or (<Papel> = 'Pos')");
 //   report::Value v = report::evaluate(*e, scope);   // scope answers names and functions
 //
-// Parsing and evaluation failures throw report::Error with the expression text.
+// Parsing and evaluation failures throw report::Error with the expression text. An expression
+// nested deeper than the limits of report/limits.h is refused, not parsed or evaluated.
 #pragma once
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ struct Expr {
   std::string text;               // reference text, function name or operator (lower case)
   std::vector<std::string> path;  // Name: Object.Property...
   std::vector<Ptr> args;          // call arguments, operands, set items
+  int depth = 1;                  // levels of the tree under and including this node
 };
 
 // Everything an expression reads from outside: names, references, host functions.

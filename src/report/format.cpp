@@ -1,5 +1,6 @@
 #include "report/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -151,7 +152,7 @@ FloatPattern parsePattern(std::string_view section) {
 std::string applyPattern(const FloatPattern& p, double value, const Locale& locale) {
   std::string body;
   if (p.scientific) {
-    const int precision = std::max(0, p.maxDecimals);
+    const int precision = std::clamp(p.maxDecimals, 0, 30);  // a double has 17 digits; the buffer holds these
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", precision, std::fabs(value));
     std::string text = buffer;
@@ -186,6 +187,7 @@ int countDecimals(const FloatPattern& p) { return p.scientific ? 15 : p.maxDecim
 }  // namespace
 
 std::string formatFixed(double value, int decimals, bool thousands, const Locale& locale) {
+  if (!std::isfinite(value)) return floatToStr(value, locale);
   const Decimal d = rounded(toDecimal(value), decimals);
   std::string integer = integerDigits(d);
   std::string out = value < 0 && !isZero(d) ? "-" : "";
@@ -212,7 +214,7 @@ std::string floatToStr(double value, const Locale& locale) {
 }
 
 std::string formatFloat(std::string_view format, double value, const Locale& locale) {
-  if (format.empty()) return floatToStr(value, locale);
+  if (format.empty() || !std::isfinite(value)) return floatToStr(value, locale);
   const std::vector<std::string> parts = sections(format);
   FloatPattern positive = parsePattern(parts[0]);
   if (parts.size() >= 3 && !parts[2].empty() &&

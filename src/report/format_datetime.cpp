@@ -8,9 +8,11 @@ namespace {
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// At least 1: compared as unsigned bytes, a letter outside ASCII (the í of "Día") matches
+// itself; as a signed char it matched nothing and the format never advanced.
 std::size_t runLength(std::string_view format, std::size_t i) {
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
-  std::size_t n = 0;
+  const int c = std::tolower(static_cast<unsigned char>(format[i]));
+  std::size_t n = 1;
   while (i + n < format.size() && std::tolower(static_cast<unsigned char>(format[i + n])) == c) ++n;
   return n;
 }

@@ -1,9 +1,11 @@
 // Delphi's Format: %[index:][-][width][.precision]type with d u x e f g n m s p.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "report/error.h"
 #include "report/format.h"
+#include "report/limits.h"
 
 namespace report {
 namespace {
@@ -14,19 +16,24 @@ struct Conversion {
   char type = 's';
 };
 
+int bounded(std::int64_t n) {
+  if (n > kMaxFormatWidth) throw Error("Format: " + std::to_string(n) + " is over the width limit of " + std::to_string(kMaxFormatWidth));
+  return static_cast<int>(std::max<std::int64_t>(n, -1));
+}
+
 int readNumber(std::string_view format, std::size_t& i, const std::vector<Value>& args, std::size_t& next) {
   if (i < format.size() && format[i] == '*') {
     ++i;
     if (next >= args.size()) throw Error("Format: missing argument for '*'");
-    return static_cast<int>(args[next++].toInteger());
+    return bounded(args[next++].toInteger());
   }
-  int n = 0;
+  std::int64_t n = 0;
   bool any = false;
   while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
-    n = n * 10 + (format[i++] - '0');
+    n = std::min<std::int64_t>(n * 10 + (format[i++] - '0'), kMaxFormatWidth + 1);
     any = true;
   }
-  return any ? n : -1;
+  return any ? bounded(n) : -1;
 }
 
 std::string money(double value, int decimals, const Locale& locale) {
@@ -52,10 +59,13 @@ std::string general(double value, int precision, const Locale& locale) {
 }
 
 std::string convert(const Conversion& conversion, const Value& arg, const Locale& locale) {
+  if (std::string_view("fnmeg").find(conversion.type) != std::string_view::npos && !std::isfinite(arg.toDouble()))
+    return floatToStr(arg.toDouble(), locale);
   switch (conversion.type) {
     case 'd': case 'u': {
       const std::int64_t n = arg.toInteger();
-      std::string digits = std::to_string(n < 0 ? -n : n);
+      const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+      std::string digits = std::to_string(magnitude);
       if (conversion.precision > static_cast<int>(digits.size())) digits.insert(0, conversion.precision - digits.size(), '0');
       return n < 0 ? "-" + digits : digits;
     }

@@ -5,16 +5,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "report/encoding.h"
 #include "report/error.h"
+#include "report/file_bytes.h"
+#include "report/limits.h"
 
 namespace report {
 namespace {
 
-std::string gunzip(std::string_view bytes) {
+[[noreturn]] void tooLarge(std::size_t maxBytes) {
+  throw BudgetExceeded("La plantilla supera el límite de " + sizeText(maxBytes) +
+                       "; quite imágenes incrustadas o divídala en varias");
+}
+
+std::string gunzip(std::string_view bytes, std::size_t maxBytes) {
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Error("template: cannot start gzip");
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -27,6 +32,10 @@ std::string gunzip(std::string_view bytes) {
     stream.avail_out = sizeof buffer;
     status = inflate(&stream, Z_NO_FLUSH);
     out.append(buffer, sizeof buffer - stream.avail_out);
+    if (out.size() > maxBytes) {
+      inflateEnd(&stream);
+      tooLarge(maxBytes);
+    }
   } while (status == Z_OK);
   inflateEnd(&stream);
   if (status != Z_STREAM_END) throw Error("template: compressed file is damaged");
@@ -113,6 +122,7 @@ private:
   std::string_view s_;
   std::size_t pos_ = 0;
   bool oldFormat_ = false;
+  int depth_ = 0;
 
   [[noreturn]] void fail(const std::string& what) const {
     const std::size_t line = 1 + std::count(s_.begin(), s_.begin() + std::min(pos_, s_.size()), '\n');
@@ -173,6 +183,14 @@ private:
   }
 
   Node parseElement() {
+    if (++depth_ > kMaxTemplateDepth)
+      fail("elements nested deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
+    Node node = elementBody();
+    --depth_;
+    return node;
+  }
+
+  Node elementBody() {
     ++pos_;  // '<'
     Node node;
     node.className = parseName();
@@ -218,21 +236,22 @@ private:
 
 }  // namespace
 
-Node parseTemplate(std::string_view bytes) {
+Node parseTemplate(std::string_view bytes, std::size_t maxBytes) {
+  if (bytes.size() > maxBytes) tooLarge(maxBytes);
   if (bytes.size() >= 2 && bytes[0] == '\x1F' && bytes[1] == '\x8B') {
-    const std::string inflated = gunzip(bytes);
+    const std::string inflated = gunzip(bytes, maxBytes);
     return Parser(inflated).parseDocument();
   }
   return Parser(bytes).parseDocument();
 }
 
-Node loadTemplate(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("template not found: " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+Node loadTemplate(const std::filesystem::path& path, std::size_t maxBytes) {
+  const std::optional<std::string> bytes = readAtMost(path, maxBytes, "template");
+  if (!bytes) tooLarge(maxBytes);
   try {
-    return parseTemplate(bytes.str());
+    return parseTemplate(*bytes, maxBytes);
+  } catch (const BudgetExceeded&) {
+    throw;
   } catch (const Error& e) {
     throw Error(path.filename().string() + ": " + e.what());
   }

@@ -106,11 +106,16 @@ const std::unordered_map<std::string, Function>& table() {
       {"formatdatetime", [](const Args& a, Scope& s) -> Value { need(a, 2, "FormatDateTime"); return formatDateTime(a[0].toText(s.locale()), asDate(a[1]), s.locale()); }},
       {"encodedate", [](const Args& a, Scope&) -> Value {
          need(a, 3, "EncodeDate");
-         return DateTime::fromDate(static_cast<int>(a[0].toInteger()), static_cast<int>(a[1].toInteger()), static_cast<int>(a[2].toInteger()));
+         const std::int64_t y = a[0].toInteger(), m = a[1].toInteger(), d = a[2].toInteger();
+         if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) throw Error("EncodeDate: not a valid date");
+         return DateTime::fromDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
        }},
       {"encodetime", [](const Args& a, Scope&) -> Value {
          need(a, 3, "EncodeTime");
-         return DateTime::fromTime(static_cast<int>(a[0].toInteger()), static_cast<int>(a[1].toInteger()), a[2].toDouble());
+         const std::int64_t h = a[0].toInteger(), m = a[1].toInteger();
+         const double s = a[2].toDouble();
+         if (h < 0 || h > 23 || m < 0 || m > 59 || !(s >= 0 && s < 60)) throw Error("EncodeTime: not a valid time");
+         return DateTime::fromTime(static_cast<int>(h), static_cast<int>(m), s);
        }},
       {"dayof", [](const Args& a, Scope&) -> Value { need(a, 1, "DayOf"); int y, m, d; asDate(a[0]).toDate(y, m, d); return d; }},
       {"monthof", [](const Args& a, Scope&) -> Value { need(a, 1, "MonthOf"); int y, m, d; asDate(a[0]).toDate(y, m, d); return m; }},
@@ -163,18 +168,30 @@ const std::unordered_map<std::string, Function>& table() {
          const int c = toLower(a[0].toText(s.locale())).compare(toLower(a[1].toText(s.locale())));
          return static_cast<std::int64_t>(c < 0 ? -1 : c > 0);
        }},
-      {"chr", [](const Args& a, Scope&) -> Value { need(a, 1, "Chr"); std::string out; appendUtf8(out, static_cast<std::uint32_t>(a[0].toInteger())); return out; }},
+      {"chr", [](const Args& a, Scope&) -> Value {
+         need(a, 1, "Chr");
+         const std::int64_t code = a[0].toInteger();
+         if (code < 0 || code > 0x10FFFF) throw Error("Chr: " + std::to_string(code) + " is no character");
+         std::string out;
+         appendUtf8(out, static_cast<std::uint32_t>(code));
+         return out;
+       }},
       {"ord", [](const Args& a, Scope& s) -> Value {
          need(a, 1, "Ord");
          if (a[0].isBool()) return static_cast<std::int64_t>(a[0].toBool());
          const std::u32string text = utf8ToCodePoints(a[0].toText(s.locale()));
          return static_cast<std::int64_t>(text.empty() ? 0 : text[0]);
        }},
-      {"round", [](const Args& a, Scope&) -> Value { need(a, 1, "Round"); return static_cast<std::int64_t>(roundHalfEven(a[0].toDouble())); }},
-      {"trunc", [](const Args& a, Scope&) -> Value { need(a, 1, "Trunc"); return static_cast<std::int64_t>(std::trunc(a[0].toDouble())); }},
+      {"round", [](const Args& a, Scope&) -> Value { need(a, 1, "Round"); return integerFrom(roundHalfEven(a[0].toDouble())); }},
+      {"trunc", [](const Args& a, Scope&) -> Value { need(a, 1, "Trunc"); return integerFrom(std::trunc(a[0].toDouble())); }},
       {"int", [](const Args& a, Scope&) -> Value { need(a, 1, "Int"); return std::trunc(a[0].toDouble()); }},
       {"frac", [](const Args& a, Scope&) -> Value { need(a, 1, "Frac"); const double x = a[0].toDouble(); return x - std::trunc(x); }},
-      {"abs", [](const Args& a, Scope&) -> Value { need(a, 1, "Abs"); return a[0].isInteger() ? Value(static_cast<std::int64_t>(std::llabs(a[0].toInteger()))) : Value(std::fabs(a[0].toDouble())); }},
+      {"abs", [](const Args& a, Scope&) -> Value {
+         need(a, 1, "Abs");
+         if (!a[0].isInteger()) return std::fabs(a[0].toDouble());
+         const std::int64_t n = a[0].toInteger();
+         return n < 0 ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(n)) : n;  // the smallest stays itself
+       }},
       {"sqrt", [](const Args& a, Scope&) -> Value { need(a, 1, "Sqrt"); return std::sqrt(a[0].toDouble()); }},
       {"varisnull", [](const Args& a, Scope&) -> Value { need(a, 1, "VarIsNull"); return a[0].isNull(); }},
   };

@@ -1,5 +1,6 @@
 #include "report/memo_text.h"
 
+#include "report/budget.h"
 #include "report/display_format.h"
 #include "report/error.h"
 
@@ -93,6 +94,8 @@ Value evaluatePart(const TextPart& part, TextScope& scope, const std::string& ow
   }
   try {
     return evaluate(*part.expr, scope);
+  } catch (const BudgetExceeded&) {
+    throw;  // the print stops; a failing expression only prints empty
   } catch (const Error& e) {
     scope.warn(owner + ": [" + part.source + "]: " + e.what());
     return std::string();

@@ -1,10 +1,8 @@
 #include "report/object_content.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "report/display_format.h"
 #include "report/error.h"
+#include "report/picture_link.h"
 
 namespace report {
 namespace {
@@ -49,14 +47,6 @@ void resolveMemo(Placed& p, const View& object, RunContext& run) {
   }
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("picture file not found: " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void resolvePicture(Placed& p, RunContext& run) {
   const View& view = p.view;
   if (auto value = boundField(view, run)) {
@@ -73,9 +63,16 @@ void resolvePicture(Placed& p, RunContext& run) {
     return;
   }
   if (!view.fileLink.empty()) {
-    const std::string path = expand(parseMemoText(view.fileLink, "[", "]"), run, {}, view.name);
+    const std::string link = expand(parseMemoText(view.fileLink, "[", "]"), run, {}, view.name);
+    const PrintRequest& request = run.request();
+    const std::filesystem::path folder = request.templateFolder.empty()
+                                             ? std::filesystem::absolute(request.templatePath).parent_path()
+                                             : request.templateFolder;
     try {
-      p.image.data = std::make_shared<const std::string>(readFile(path));
+      p.image.data = std::make_shared<const std::string>(
+          linkedPicture(folder, link, view.name, run.meter().budget().pictureFileBytes));
+    } catch (const BudgetExceeded&) {
+      throw;
     } catch (const Error& e) {
       run.warn(view.name + ": " + e.what());
     }

@@ -1,6 +1,7 @@
 #include "report/page_runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "report/band_builder.h"
@@ -24,7 +25,8 @@ public:
   void run() {
     const double width = page_.paperWidth - page_.leftMargin - page_.rightMargin;
     const double height = page_.paperHeight - page_.topMargin - page_.bottomMargin;
-    if (width <= 0 || height <= 0) throw Error(page_.name + ": margins leave no room on the paper");
+    if (!(width > 0) || !(height > 0)) throw Error(page_.name + ": margins leave no room on the paper");
+    if (!std::isfinite(page_.paperWidth * page_.paperHeight)) throw Error(page_.name + ": the paper size is not a number");
     pageHeight_ = height * kPxPerMm;
     if (!page_.printIfEmpty && !anyRows()) return;
     for (int copy = 0; copy < page_.pageCount; ++copy) {
@@ -86,7 +88,8 @@ private:
   // --- aggregates -----------------------------------------------------------------------
 
   void registerIn(Band* shown, const Band* defaultSource) {
-    for (Band* band = shown; band; band = band->child.empty() ? nullptr : findBand(page_, band->child)) {
+    if (!shown) return;
+    for (Band* band : childChain(page_, *shown).bands) {
       for (const View& view : band->views) {
         if (view.kind != ViewKind::Memo) continue;
         for (const TextPart& part : run_.memoText(view).parts) {
@@ -96,7 +99,6 @@ private:
           for (const Expr* call : calls) registerCall(call, shown, defaultSource);
         }
       }
-      if (band->child == shown->name) break;
     }
   }
 
@@ -146,34 +148,34 @@ private:
     }
   }
 
-  // True when the band printed.
+  // True when the band printed. Its child bands follow it (or stand in for it when it is
+  // hidden and says so); a keep-together it starts lasts to the end of the chain.
   bool showBand(Band* band, bool allowBreak = true) {
     if (!band) return false;
+    run_.meter().checkTime();
+    const ChildChain chain = childChain(page_, *band);
+    bool printed = false;
+    std::size_t shown = 0;
+    for (; shown < chain.bands.size(); ++shown) {
+      const bool visible = showOne(chain.bands[shown], shown == 0 ? allowBreak : true);
+      if (shown == 0) printed = visible;
+      if (!visible && !chain.bands[shown]->printChildIfInvisible) break;
+    }
+    if (shown == chain.bands.size() && !chain.problem.empty()) run_.warn(chain.problem);
+    for (auto it = chain.bands.rbegin(); it != chain.bands.rend(); ++it) endKeep(*it);
+    return printed;
+  }
+
+  bool showOne(Band* band, bool allowBreak) {
     if (band->startNewPage && allowBreak && !inPageBands_ && curY_ > top_ + kEpsilon) breakPage();
     run_.freeSpace = freeSpace();
     PreparedBand prepared = prepareBand(*band, run_);
-    if (!prepared.visible) {
-      if (band->printChildIfInvisible) showChild(band);
-      return false;
-    }
+    if (!prepared.visible) return false;
     if (band->keepChild && !band->child.empty()) startKeep(band);
     if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon && curY_ > top_ + kEpsilon) breakPage();
     placeAt(prepared, band->left, curY_);
     curY_ += prepared.height;
-    showChild(band);
-    endKeep(band);
     return true;
-  }
-
-  void showChild(Band* band) {
-    if (band->child.empty()) return;
-    Band* child = findBand(page_, band->child);
-    if (!child || child->kind != BandKind::Child) {
-      run_.warn(band->name + ": child band " + band->child + " not found");
-      return;
-    }
-    if (child == band) return;
-    showBand(child);
   }
 
   Keep mark(const Band* owner) { return {true, pageIndex_, out().items.size(), curY_, owner}; }
@@ -207,6 +209,7 @@ private:
   }
 
   void newPage() {
+    run_.meter().checkPages(document_.pages.size() + 1);
     document_.pages.push_back({page_.paperWidth, page_.paperHeight, {}});
     pageIndex_ = document_.pages.size() - 1;
     ++run_.physicalPage;
@@ -299,6 +302,7 @@ private:
     s.cursor = run_.dataset(band.dataSet);
     s.rows = s.cursor ? s.cursor->size() : static_cast<std::size_t>(std::max(0, band.rowCount));
     if (s.cursor && band.rowCount > 0) s.rows = std::min(s.rows, static_cast<std::size_t>(band.rowCount));
+    run_.meter().checkRows(s.rows, band.name);
     return s;
   }
 
@@ -344,6 +348,7 @@ private:
     bool first = true;
     std::size_t previous = 0;
     for (std::size_t row = 0; row < src.rows; ++row) {
+      run_.meter().checkTime();
       if (src.cursor) src.cursor->row = row;
       if (!band.filter.empty() && !run_.evaluateCondition(band.filter, band.name + " filter").toBool()) continue;
       if (!band.printIfDetailEmpty && detailsEmpty(node)) continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "report/error.h"
@@ -91,8 +92,8 @@ std::string withTotalPages(const std::string& text, int total) {
 
 class Painter {
 public:
-  Painter(cairo_t* cr, TextEngine& text, Log& log, int totalPages)
-      : cr_(cr), text_(text), log_(log), totalPages_(totalPages) {}
+  Painter(cairo_t* cr, TextEngine& text, Log& log, int totalPages, const PictureLimits& pictures)
+      : cr_(cr), text_(text), log_(log), totalPages_(totalPages), pictures_(pictures) {}
 
   void draw(const Placed& p) {
     const View& v = p.view;
@@ -112,6 +113,7 @@ private:
   TextEngine& text_;
   Log& log_;
   int totalPages_;
+  PictureLimits pictures_;
   std::unordered_map<const std::string*, std::shared_ptr<Image>> images_;
 
   void memo(const View& v) {
@@ -134,7 +136,7 @@ private:
     auto [entry, added] = images_.try_emplace(p.image.data.get());
     if (added) {
       try {
-        entry->second = decodeImage(*p.image.data);
+        entry->second = decodeImage(*p.image.data, pictures_);
       } catch (const Error& e) {
         log_.warn(p.view.name + ": " + e.what());
       }
@@ -283,29 +285,36 @@ private:
 
 }  // namespace
 
-void writePdf(const Document& document, const std::filesystem::path& path, TextEngine& text, Log& log) {
+void writePdf(const Document& document, const std::filesystem::path& path, TextEngine& text, Log& log,
+              BudgetMeter& meter) {
   if (document.pages.empty()) throw Error("the report has no pages");
-  const OutputPage& first = document.pages.front();
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), first.widthMm * kPointsPerMm,
-                                                      first.heightMm * kPointsPerMm);
-  if (!document.title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, document.title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Velquor NET");
-  cairo_t* cr = cairo_create(surface);
-  Painter painter(cr, text, log, static_cast<int>(document.pages.size()));
-  for (const OutputPage& page : document.pages) {
-    cairo_pdf_surface_set_size(surface, page.widthMm * kPointsPerMm, page.heightMm * kPointsPerMm);
-    cairo_save(cr);
-    cairo_scale(cr, kPointsPerPx, kPointsPerPx);
-    for (const Placed& item : page.items) painter.draw(item);
-    cairo_restore(cr);
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS)
+  const auto fail = [&](cairo_status_t status) {
     throw Error("cannot write " + path.filename().string() + ": " + cairo_status_to_string(status));
+  };
+  const OutputPage& first = document.pages.front();
+  // Owned here, so a budget that runs out between pages frees them too.
+  const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_pdf_surface_create(path.c_str(), first.widthMm * kPointsPerMm, first.heightMm * kPointsPerMm),
+      cairo_surface_destroy);
+  if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) fail(status);
+  if (!document.title.empty())
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, document.title.c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Velquor NET");
+  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  Painter painter(cr.get(), text, log, static_cast<int>(document.pages.size()), meter.budget().pictures);
+  for (const OutputPage& page : document.pages) {
+    meter.checkTime();
+    cairo_pdf_surface_set_size(surface.get(), page.widthMm * kPointsPerMm, page.heightMm * kPointsPerMm);
+    cairo_save(cr.get());
+    cairo_scale(cr.get(), kPointsPerPx, kPointsPerPx);
+    for (const Placed& item : page.items) painter.draw(item);
+    cairo_restore(cr.get());
+    cairo_show_page(cr.get());
+    // A drawing error (a NaN a script put in a size) stops every later drawing silently.
+    if (const cairo_status_t status = cairo_status(cr.get()); status != CAIRO_STATUS_SUCCESS) fail(status);
+  }
+  cairo_surface_finish(surface.get());
+  if (const cairo_status_t status = cairo_surface_status(surface.get()); status != CAIRO_STATUS_SUCCESS) fail(status);
 }
 
 }  // namespace report

@@ -3,13 +3,15 @@
 #pragma once
 #include <filesystem>
 
+#include "report/budget.h"
 #include "report/document.h"
 #include "report/log.h"
 #include "report/text_engine.h"
 
 namespace report {
 
-// Throws report::Error when the file cannot be written.
-void writePdf(const Document& document, const std::filesystem::path& path, TextEngine& text, Log& log);
+// Throws report::Error when the file cannot be written, BudgetExceeded when time runs out.
+void writePdf(const Document& document, const std::filesystem::path& path, TextEngine& text, Log& log,
+              BudgetMeter& meter);
 
 }  // namespace report

@@ -7,6 +7,7 @@
 #include "report/error.h"
 #include "report/fr3_reader.h"
 #include "report/fr3_writer.h"
+#include "report/limits.h"
 
 namespace report {
 namespace {
@@ -74,6 +75,7 @@ public:
 private:
   std::string b_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 
   [[noreturn]] void fail(const char* what) const {
     throw Error(std::string("PropData: ") + what + " at byte " + std::to_string(pos_));
@@ -105,7 +107,15 @@ private:
     return static_cast<std::size_t>(n);
   }
 
+  // Lists and collections nest; a crafted value nests them until the stack runs out.
   PropValue value() {
+    if (++depth_ > kMaxTemplateDepth) fail("values nested too deep");
+    PropValue v = nestedValue();
+    --depth_;
+    return v;
+  }
+
+  PropValue nestedValue() {
     PropValue v;
     const unsigned char type = byte();
     switch (type) {

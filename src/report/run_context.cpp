@@ -62,8 +62,8 @@ std::optional<std::int64_t> styleConstant(const std::string& name) {
 
 }  // namespace
 
-RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log)
-    : model_(model), request_(request), log_(log), locale_(request.locale),
+RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter)
+    : model_(model), request_(request), log_(log), meter_(meter), locale_(request.locale),
       now_(request.now ? *request.now : clockNow()), text_(text), components_(componentsOf(model)) {
   for (const auto& [name, value] : request.variables) answers_[toLower(name)] = value;
   for (const auto& [alias, rows] : request.rowSets) addDataset(alias, rows);
@@ -73,13 +73,14 @@ RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& t
   if (model.scriptText.empty()) return;
   try {
     script_ = std::make_unique<Script>(Script::parse(model.scriptText));
-    runner_ = std::make_unique<ScriptRunner>(*script_);
+    runner_ = std::make_unique<ScriptRunner>(*script_, &meter_);
   } catch (const Error& e) {
     log.warn(std::string(e.what()) + "; the script is ignored");
   }
 }
 
 void RunContext::addDataset(const std::string& alias, Dataset data) {
+  meter_.checkRows(data.rows.size(), alias);
   makeFieldNamesUnique(data);
   Cursor cursor;
   cursor.alias = alias;
@@ -109,11 +110,13 @@ void RunContext::openQuery(const Query& query) {
       log_.warn(query.alias + ": parameter :" + name + " has no expression; bound as NULL");
     bound.push_back({name, parameterValue(value, declared ? declared->dataType : "ftUnknown")});
   }
+  Dataset rows;
   try {
-    addDataset(query.alias, request_.runQuery(query.sql, bound));
+    rows = request_.runQuery(query.sql, bound);
   } catch (const std::exception& e) {
     throw Error("query " + query.alias + " failed: " + e.what());
   }
+  addDataset(query.alias, std::move(rows));
 }
 
 Cursor* RunContext::dataset(const std::string& aliasOrComponent) {
@@ -162,7 +165,7 @@ std::shared_ptr<Image> RunContext::image(const Bytes& bytes, const std::string& 
   auto [entry, added] = images_.try_emplace(bytes.data.get());
   if (added) {
     try {
-      entry->second = decodeImage(*bytes.data);
+      entry->second = decodeImage(*bytes.data, meter_.budget().pictures);
     } catch (const Error& e) {
       log_.warn(owner + ": " + e.what());
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/aggregates.h"
+#include "report/budget.h"
 #include "report/dataset.h"
 #include "report/engine.h"
 #include "report/image.h"
@@ -33,11 +34,14 @@ struct Cursor {
 
 class RunContext : public TextScope, public ScriptHost {
 public:
-  RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log);
+  // Throws BudgetExceeded when a screen row set is over the budget.
+  RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter);
 
   Report& model() { return model_; }
   Log& log() { return log_; }
   TextEngine& text() { return text_; }
+  BudgetMeter& meter() { return meter_; }
+  const PrintRequest& request() const { return request_; }
 
   // Data
   void openDatasets();  // throws report::Error when a query fails
@@ -76,6 +80,7 @@ private:
   Report& model_;
   const PrintRequest& request_;
   Log& log_;
+  BudgetMeter& meter_;
   Locale locale_;
   DateTime now_;
   TextEngine& text_;

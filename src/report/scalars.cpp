@@ -57,6 +57,7 @@ std::int64_t parseInteger(std::string_view text, std::int64_t fallback) {
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (error == std::errc() && end == s.data() + s.size() && !s.empty()) return value;
   const double number = parseNumber(text, static_cast<double>(fallback));
+  if (!(number > -9.2e18 && number < 9.2e18)) return fallback;  // NaN and what no Int64 holds
   return static_cast<std::int64_t>(number);
 }
 

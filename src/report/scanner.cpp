@@ -15,7 +15,11 @@ bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c
 void Scanner::fail(const std::string& what) const {
   std::size_t line = 1;
   for (std::size_t i = 0; i < pos_ && i < s_.size(); ++i) line += s_[i] == '\n';
-  throw Error(what + (comments_ ? " at line " + std::to_string(line) : " in \"" + std::string(s_) + "\""));
+  if (comments_) throw Error(what + " at line " + std::to_string(line));
+  // A generated expression may be megabytes long; its start is enough to find it.
+  constexpr std::size_t kQuoted = 80;
+  const std::string quoted = s_.size() <= kQuoted ? std::string(s_) : std::string(s_.substr(0, kQuoted)) + "...";
+  throw Error(what + " in \"" + quoted + "\"");
 }
 
 void Scanner::skipBlanks() {

@@ -1,15 +1,21 @@
 #include "report/script.h"
 
+#include "report/budget.h"
 #include "report/error.h"
+#include "report/limits.h"
 #include "report/node.h"
 #include "report/scanner.h"
 
 namespace report {
 namespace {
 
-
-constexpr int kMaxIterations = 1000000;
+constexpr std::uint64_t kMaxIterations = 1000000;
 constexpr int kMaxDepth = 64;
+
+std::uint64_t distance(std::int64_t from, std::int64_t to) {
+  const auto a = static_cast<std::uint64_t>(from), b = static_cast<std::uint64_t>(to);
+  return from <= to ? b - a : a - b;
+}
 
 }  // namespace
 
@@ -34,6 +40,7 @@ public:
 
 private:
   Scanner s_;
+  int nesting_ = 0;
 
   int line() const {
     int n = 1;
@@ -93,6 +100,14 @@ private:
   }
 
   Statement statement() {
+    if (++nesting_ > kMaxStatementDepth)
+      s_.fail("statements nested deeper than " + std::to_string(kMaxStatementDepth) + " levels");
+    Statement st = nestedStatement();
+    --nesting_;
+    return st;
+  }
+
+  Statement nestedStatement() {
     Statement st;
     st.line = line();
     if (s_.matchKeyword("begin")) {
@@ -209,7 +224,7 @@ private:
   }
 };
 
-ScriptRunner::ScriptRunner(const Script& script) : script_(script) {
+ScriptRunner::ScriptRunner(const Script& script, BudgetMeter* meter) : script_(script), meter_(meter) {
   for (const std::string& name : script.globals()) globals_[name] = Value();
 }
 
@@ -235,27 +250,37 @@ const Value* ScriptRunner::global(const std::string& name) const {
 
 void ScriptRunner::invoke(const Procedure& procedure, const std::vector<Value>& args, ScriptHost& host) {
   if (depth_ >= kMaxDepth) throw Error("procedure calls nested too deep in " + procedure.name);
-  ++depth_;
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
   Frame frame(*this, host);
   for (std::size_t i = 0; i < procedure.parameters.size(); ++i)
     frame.locals[procedure.parameters[i]] = i < args.size() ? args[i] : Value();
   for (const std::string& local : procedure.locals) frame.locals[local] = Value();
   frame.locals["result"] = Value();
   runBlock(procedure.body, frame);
-  --depth_;
 }
 
 void ScriptRunner::runBlock(const std::vector<Statement>& statements, Frame& frame) {
   for (const Statement& statement : statements) {
     try {
       run(statement, frame);
+    } catch (const BudgetExceeded&) {
+      throw;  // the print stops; a failing statement only skips itself
     } catch (const Error& e) {
       frame.warn("script line " + std::to_string(statement.line) + ": " + e.what());
     }
   }
 }
 
+void ScriptRunner::step() {
+  if (meter_) meter_->scriptStep();
+}
+
 void ScriptRunner::run(const Statement& st, Frame& frame) {
+  step();
   switch (st.kind) {
     case Statement::Kind::Block: runBlock(st.body, frame); return;
     case Statement::Kind::Assign: frame.assign(st.target, evaluate(*st.expr, frame)); return;
@@ -265,9 +290,9 @@ void ScriptRunner::run(const Statement& st, Frame& frame) {
       else if (st.body.size() > 1) run(st.body[1], frame);
       return;
     case Statement::Kind::While: {
-      int guard = 0;
+      std::uint64_t rounds = 0;
       while (evaluate(*st.expr, frame).toBool()) {
-        if (++guard > kMaxIterations) throw Error("loop does not end");
+        if (++rounds > kMaxIterations) throw Error("loop does not end");
         run(st.body[0], frame);
       }
       return;
@@ -275,10 +300,11 @@ void ScriptRunner::run(const Statement& st, Frame& frame) {
     case Statement::Kind::For: {
       const std::int64_t from = evaluate(*st.expr, frame).toInteger();
       const std::int64_t to = evaluate(*st.limit, frame).toInteger();
-      if (std::abs(to - from) > kMaxIterations) throw Error("loop does not end");
-      const std::int64_t step = st.downto ? -1 : 1;
-      for (std::int64_t i = from; st.downto ? i >= to : i <= to; i += step) {
-        frame.assign(st.target, i);
+      if (st.downto ? from < to : from > to) return;
+      const std::uint64_t last = distance(from, to);
+      if (last > kMaxIterations) throw Error("loop does not end");
+      for (std::uint64_t n = 0; n <= last; ++n) {
+        frame.assign(st.target, from + (st.downto ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n)));
         run(st.body[0], frame);
       }
       return;

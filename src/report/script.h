@@ -7,7 +7,9 @@
 //   runner.runMain(host);
 //   runner.call("ReporteOnStartReport", host);
 //
-// A statement that fails is logged through the host and skipped; the next one runs.
+// A statement that fails is logged through the host and skipped; the next one runs. With a
+// meter, every statement and loop round counts against the print's budget, and running over
+// it (BudgetExceeded) stops the script instead.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "report/expression.h"
 
 namespace report {
+
+class BudgetMeter;
 
 struct Statement {
   enum class Kind { Assign, If, Block, Call, While, For };
@@ -58,7 +62,7 @@ public:
 
 class ScriptRunner {
 public:
-  explicit ScriptRunner(const Script& script);
+  explicit ScriptRunner(const Script& script, BudgetMeter* meter = nullptr);
   void runMain(ScriptHost& host);
   // Runs an event procedure; an empty name does nothing, an unknown one is a warning.
   void call(const std::string& procedure, ScriptHost& host);
@@ -69,8 +73,10 @@ public:
 private:
   class Frame;
   const Script& script_;
+  BudgetMeter* meter_;
   std::unordered_map<std::string, Value> globals_;  // by lower-case name
   int depth_ = 0;
+  void step();
   void runBlock(const std::vector<Statement>& statements, Frame& frame);
   void run(const Statement& statement, Frame& frame);
   void invoke(const Procedure& procedure, const std::vector<Value>& args, ScriptHost& host);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "report/error.h"
 #include "report/format.h"
 #include "report/locale.h"
 
@@ -49,7 +50,7 @@ DateTime DateTime::fromDate(int year, int month, int day) {
 }
 
 DateTime DateTime::fromTime(int hour, int minute, double second) {
-  return {(hour * 3600 + minute * 60 + second) / 86400.0, Kind::Time};
+  return {(hour * 3600.0 + minute * 60.0 + second) / 86400.0, Kind::Time};
 }
 
 DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, double second) {
@@ -101,11 +102,17 @@ double Value::toDouble() const {
   return std::visit(Visitor{}, v_);
 }
 
+std::int64_t integerFrom(double whole) {
+  // 2^63 is exact as a double; everything from it up, and NaN, has no Int64.
+  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+    throw Error("the number " + std::to_string(whole) + " does not fit an integer");
+  return static_cast<std::int64_t>(whole);
+}
+
 std::int64_t Value::toInteger() const {
   if (const auto* n = get<std::int64_t>()) return *n;
-  const double d = toDouble();
   // Delphi's Variant-to-integer conversion rounds halves to even.
-  return static_cast<std::int64_t>(std::nearbyint(d));
+  return integerFrom(std::nearbyint(toDouble()));
 }
 
 bool Value::toBool() const {

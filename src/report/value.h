@@ -60,7 +60,7 @@ public:
 
   // Variant conversions: Null reads as 0 / "" / False; text that is not a number reads as 0.
   double toDouble() const;
-  std::int64_t toInteger() const;
+  std::int64_t toInteger() const;  // throws report::Error for NaN, infinity or beyond Int64
   bool toBool() const;
   // VarToStr: floats with the locale's decimal separator, dates as the short date format.
   std::string toText(const Locale& locale) const;
@@ -70,5 +70,8 @@ public:
 private:
   Variant v_;
 };
+
+// A whole number as an Int64; throws report::Error for NaN, infinity or beyond Int64.
+std::int64_t integerFrom(double whole);
 
 }  // namespace report

@@ -64,6 +64,20 @@ TEST(TemplateReader, InflatesCompressedFiles) {
   EXPECT_EQ(report::parseTemplate(gzip(kOldFormat)), report::parseTemplate(kOldFormat));
 }
 
+// A few kilobytes of gzip can inflate to gigabytes.
+TEST(TemplateReader, StopsInflatingAtTheSizeLimit) {
+  const std::string padded = "<TfrxReport Note=\"" + std::string(1 << 20, ' ') + "\"/>";
+  const std::string packed = gzip(padded);
+  ASSERT_LT(packed.size(), 10000u);
+  EXPECT_NO_THROW(report::parseTemplate(packed, 2 << 20));
+  try {
+    report::parseTemplate(packed, 100000);
+    FAIL();
+  } catch (const report::BudgetExceeded& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("La plantilla supera el límite de 97 KB", 0), 0u) << e.what();
+  }
+}
+
 TEST(TemplateReader, RefusesWhatIsNotATemplateWithWhereItFailed) {
   for (const char* bad : {"", "<TfrxReport", "<TfrxReport><TfrxReportPage Name=\"P\">\n</TfrxReport",
                           "<TfrxReport A=\"unterminated/>", "\x1F\x8B garbage"}) {
