@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "common/city_box.h"
+#include "common/grid_table.h"
 #include "common/input_errors.h"
+#include "common/picture_upload.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "common/user_binding.h"
-#include "common/grid_table.h"
 #include "db/transaction.h"
 #include "masterdata/TListadoEmpresasForm.h"
 #include "masterdata/branches.h"
@@ -180,8 +181,7 @@ bool TFormularioEmpresaForm::aceptado(const std::string& refusal) {
 
 void TFormularioEmpresaForm::bCargarLogoUpload(const ui::UploadedFile& file) {
   if (!guardada()) return;
-  if (ui::pictureType(file.bytes).empty())
-    return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
+  if (auto refusal = common::pictureRefusal(file.bytes); !refusal.empty()) return ui::error(*this, refusal);
   db::Lease c = common::context(session()).company();
   db::Transaction tx = c.begin();
   tx.query("DELETE FROM fotografias WHERE Modulo = 'Empresas' AND Enlace = :Nit AND Tipo = 'Logo'")

@@ -7,6 +7,7 @@
 #include "common/grid_table.h"
 #include "common/input_errors.h"
 #include "common/pending_option.h"
+#include "common/picture_upload.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "db/error.h"
@@ -481,7 +482,7 @@ void TFormularioProductosForm::mostrarFoto() {
 
 void TFormularioProductosForm::bCargarFotoUpload(const ui::UploadedFile& file) {
   if (!guardado()) return;
-  if (ui::pictureType(file.bytes).empty()) return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
+  if (auto refusal = common::pictureRefusal(file.bytes); !refusal.empty()) return ui::error(*this, refusal);
   masterdata::addProductPhoto(*common::context(session()).company(), pluGuardado_, file.bytes);
   cargarFotos(true);
 }

@@ -1,6 +1,6 @@
 #include "masterdata/webcam_image.h"
 
-#include "ui/image.h"
+#include "common/picture_upload.h"
 
 namespace masterdata {
 
@@ -41,7 +41,7 @@ std::optional<std::string> webcamPicture(std::string_view sent) {
     sent.remove_prefix(comma + 1);
   }
   auto bytes = base64(sent);
-  if (!bytes || ui::pictureType(*bytes).empty()) return std::nullopt;
+  if (!bytes || !common::pictureRefusal(*bytes).empty()) return std::nullopt;
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include "common/city_list.h"
 #include "common/input_errors.h"
 #include "common/password.h"
+#include "common/picture_upload.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "common/user_binding.h"
@@ -213,8 +214,7 @@ void TFormularioUsuariosForm::bGuardarClick() {
 }
 
 void TFormularioUsuariosForm::uFotoUpload(const ui::UploadedFile& file) {
-  if (ui::pictureType(file.bytes).empty())
-    return ui::error(*this, "La imágen debe estar en formatos JPG, BMP ó PNG.");
+  if (auto refusal = common::pictureRefusal(file.bytes); !refusal.empty()) return ui::error(*this, refusal);
   if (modo_ == Modo::Creando)
     fotoPendiente_ = file.bytes;
   else

@@ -8,6 +8,7 @@
 #include "masterdata/TListadoEmpresasForm.h"
 #include "masterdata/resolutions.h"
 #include "server/shell_fixture.h"
+#include "support/test_pictures.h"
 
 using testing::ElementsAre;
 using testing::StartsWith;
@@ -266,8 +267,12 @@ TEST_F(TEmpresasTest, TheLogoMustBeAPictureAndIsStoredInTheDatabase) {
   auto f = editAndina(s);
   f.upload("bCargarLogo", "../../Control.ini", "[Servidor]\nClave=x");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: La imágen debe estar en formatos JPG, BMP ó PNG."));
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-  f.upload("bCargarLogo", "logo.png", png);
+  s.clearMessages();
+  // A header claiming 40,000 pixels of width once reached the printouts and ended the process.
+  f.upload("bCargarLogo", "ancho.png", test::wideHeaderPng());
+  EXPECT_THAT(s.messages(), ElementsAre(StartsWith("ERROR: La imagen mide 40000 x 10")));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM fotografias WHERE Modulo = 'Empresas' AND Tipo = 'Logo'"), 0);
+  f.upload("bCargarLogo", "logo.png", test::tinyPng());
   EXPECT_EQ(count("SELECT COUNT(*) FROM fotografias WHERE Modulo = 'Empresas' AND Tipo = 'Logo' AND Enlace = '" +
                   nit() + "'"),
             1);

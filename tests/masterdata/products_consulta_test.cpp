@@ -2,6 +2,7 @@
 #include "masterdata/TFotoCaptureForm.h"
 #include "masterdata/TFotoShowForm.h"
 #include "products_fixture.h"
+#include "support/test_pictures.h"
 
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
@@ -125,7 +126,7 @@ TEST_F(ProductConsultaTest, AWebcamPictureIsStoredAsAPhotoOfTheProduct) {
   ASSERT_TRUE(cam.visible());
   cam.raise("saveimg", {{"img", "data:text/html;base64,PHNjcmlwdD4="}}, "hCamara");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: La imágen recibida de la cámara no es válida."));
-  cam.raise("saveimg", {{"img", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUg=="}}, "hCamara");
+  cam.raise("saveimg", {{"img", std::string("data:image/png;base64,") + test::kTinyPngBase64}}, "hCamara");
   EXPECT_FALSE(cam.visible());
   auto fotos = db().query("SELECT Imagen FROM fotografias WHERE Modulo = 'Productos' AND Enlace = 'P1' "
                           "AND Tipo = 'Foto'").all();

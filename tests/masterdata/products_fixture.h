@@ -6,6 +6,7 @@
 
 #include "masterdata/TFormularioProductosForm.h"
 #include "server/shell_fixture.h"
+#include "support/test_pictures.h"
 
 class ProductsTest : public ShellTest {
  protected:
@@ -39,5 +40,5 @@ class ProductsTest : public ShellTest {
       out.push_back(row.text("Accion") + " " + row.text("RegistroAfectado"));
     return out;
   }
-  static std::string png() { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }
+  static std::string png() { return test::tinyPng(); }
 };

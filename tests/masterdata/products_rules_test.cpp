@@ -7,6 +7,7 @@
 #include "masterdata/webcam_image.h"
 #include "report/error.h"
 #include "report/qr_image.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(ProductPrices, MarginsAndPricesFollowTheCostAndAZeroCostHasNoMargin) {
 }
 
 TEST(WebcamPicture, OnlyBase64PicturesAreTaken) {
-  const std::string pngBase64 = "iVBORw0KGgoAAAANSUhEUg==";
+  const std::string pngBase64 = test::kTinyPngBase64;
   for (const std::string& ok : {"data:image/png;base64," + pngBase64, pngBase64}) {
     auto bytes = masterdata::webcamPicture(ok);
     ASSERT_TRUE(bytes) << ok;

@@ -6,6 +6,7 @@
 #include "server/TConsultaUsuariosForm.h"
 #include "server/TListadoUsuariosForm.h"
 #include "server/shell_fixture.h"
+#include "support/test_pictures.h"
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -232,7 +233,7 @@ TEST_F(TUsuariosTest, APhotoChosenForANewUserIsWrittenOnlyWithThatUser) {
   db().query("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES ('Usuarios', :N, 'eva', 'Foto')")
       .bind("N", id("2"))
       .execute();
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  std::string png = test::tinyPng();
   auto& s = loginMaster();
   auto l = list(s);
   l.click("bNuevo");
