@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <limits>
 #include <cstdio>
 #include <thread>
 
@@ -58,6 +59,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void readHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
+    // The limit depends on the session, known once the header is read (onHeader).
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     stream_.expires_after(std::chrono::milliseconds(options_.headerTimeoutMs));
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {

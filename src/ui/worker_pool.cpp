@@ -62,6 +62,7 @@ std::size_t WorkerPool::threadCount() const {
 
 void WorkerPool::spawn() {
   ++live_;
+  ++idle_;  // until it looks at the queue, so the supervisor does not start another for it
   threads_.emplace_front();
   auto self = threads_.begin();
   *self = std::thread([this, self] { work(self); });
@@ -69,6 +70,7 @@ void WorkerPool::spawn() {
 
 void WorkerPool::work(std::list<std::thread>::iterator self) {
   std::unique_lock lock(mutex_);
+  --idle_;
   for (;;) {
     if (ready_.empty()) {
       if (stopping_) break;
@@ -83,6 +85,7 @@ void WorkerPool::work(std::list<std::thread>::iterator self) {
     ready_.pop_front();
     std::function<void()> task = std::move(strand->tasks.front());
     strand->tasks.pop_front();
+    if (!ready_.empty() && idle_ == 0) supervisorWake_.notify_one();
     lock.unlock();
     runTask(task);
     task = nullptr;  // its captures go before the lock is taken again
