@@ -71,7 +71,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The session is found before any of the body is read, so the body is read only up to
   // what that session may send.
   void onHeader(beast::error_code ec) {
-    if (ec) return close();
+    if (ec) return malformed(ec);
     auto& message = parser_->get();
     keepAlive_ = message.keep_alive();
     request_ = Request();
@@ -91,17 +91,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
     readBody();
   }
 
-  // After bodyTimeoutMs the body must keep coming at minBodyBytesPerSecond on average.
+  // After bodyTimeoutMs the body must keep coming at minBodyBytesPerSecond on average, and
+  // never pause for bodyTimeoutMs (a fast start buys no long stall).
   void readBody() {
     if (parser_->is_done()) return onBody();
-    auto allowed = std::chrono::milliseconds(options_.bodyTimeoutMs);
+    const std::chrono::milliseconds grace(options_.bodyTimeoutMs);
+    auto deadline = bodyStart_ + grace;
     if (options_.minBodyBytesPerSecond > 0)
-      allowed += std::chrono::milliseconds(received_ * 1000 / options_.minBodyBytesPerSecond);
-    stream_.expires_at(bodyStart_ + allowed);
+      deadline += std::chrono::milliseconds(received_ * 1000 / options_.minBodyBytesPerSecond);
+    stream_.expires_at(std::min(deadline, Clock::now() + grace));
     http::async_read_some(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
                             if (ec == http::error::body_limit) return self->tooLarge();
-                            if (ec) return self->close();
+                            if (ec) return self->malformed(ec);
                             self->received_ += bytes;
                             self->readBody();
                           });
@@ -120,6 +122,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void refuse(Reply reply) {
     keepAlive_ = false;
     write(std::move(reply));
+  }
+
+  // Broken HTTP gets a plain refusal; a client that went away or was too slow, nothing.
+  void malformed(beast::error_code ec) {
+    const bool parse = ec.category() == http::make_error_code(http::error::bad_value).category() &&
+                       ec != http::error::end_of_stream && ec != http::error::partial_message;
+    if (!parse) return close();
+    Reply reply;
+    reply.status = ec == http::error::header_limit ? 431 : 400;
+    reply.body = R"({"error":"malformed request"})";
+    refuse(std::move(reply));
   }
 
   void tooLarge() {

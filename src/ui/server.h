@@ -56,7 +56,8 @@ struct ServerOptions {
   std::size_t maxHeaderBytes = 64u << 10;
   // The whole header (and the wait for the next request on a kept-alive connection) must
   // arrive within headerTimeoutMs. A body gets bodyTimeoutMs, then must keep arriving at
-  // minBodyBytesPerSecond on average; slower clients are cut off.
+  // minBodyBytesPerSecond on average, never pausing for bodyTimeoutMs; slower clients are
+  // cut off.
   std::int64_t headerTimeoutMs = 10000;
   std::int64_t bodyTimeoutMs = 10000;
   std::size_t minBodyBytesPerSecond = 4096;

@@ -81,12 +81,14 @@ Response HttpClient::upload(std::string_view form, std::string_view widget, std:
   return r;
 }
 
-RawAnswer rawExchange(unsigned short port, std::string_view bytes, std::chrono::milliseconds timeout) {
+RawAnswer rawExchange(unsigned short port, std::string_view bytes, std::chrono::milliseconds timeout,
+                      bool finish) {
   asio::io_context io;
   beast::tcp_stream stream(io);
   stream.connect({asio::ip::make_address("127.0.0.1"), port});
   beast::error_code ec;
   asio::write(stream.socket(), asio::buffer(bytes.data(), bytes.size()), ec);
+  if (finish) stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
   RawAnswer answer;
   std::array<char, 4096> chunk;
   stream.expires_after(timeout);

@@ -58,8 +58,9 @@ struct RawAnswer {
   std::string bytes;    // what came back, "" when nothing did
   bool closed = false;  // the server closed the connection (rather than the timeout passing)
 };
-// Writes bytes as they are, then reads until the server closes or timeout passes.
+// Writes bytes as they are (then, with finish, closes the sending side, as a client that
+// gave up), and reads until the server closes or timeout passes.
 RawAnswer rawExchange(unsigned short port, std::string_view bytes,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10), bool finish = false);
 
 }  // namespace uitest
