@@ -46,10 +46,21 @@ std::map<std::string, std::string, std::less<>> parseCookies(std::string_view he
   return cookies;
 }
 
-std::string setCookieHeader(std::string_view name, std::string_view value, int days) {
+namespace {
+
+std::string_view attributes(bool secure) {
+  return secure ? "Path=/; HttpOnly; SameSite=Strict; Secure" : "Path=/; HttpOnly; SameSite=Strict";
+}
+
+}  // namespace
+
+std::string setCookieHeader(std::string_view name, std::string_view value, int days, bool secure) {
   long long maxAge = days <= 0 ? 0 : static_cast<long long>(days) * 86400;
-  return fmt::format("{}={}; Max-Age={}; Path=/; HttpOnly; SameSite=Strict", name,
-                     percentEncode(value), maxAge);
+  return fmt::format("{}={}; Max-Age={}; {}", name, percentEncode(value), maxAge, attributes(secure));
+}
+
+std::string sessionCookieHeader(std::string_view name, std::string_view value, bool secure) {
+  return fmt::format("{}={}; {}", name, percentEncode(value), attributes(secure));
 }
 
 std::string queryValue(std::string_view query, std::string_view key) {

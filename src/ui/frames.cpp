@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/params.h"
+#include "ui/session.h"
 
 namespace ui {
 
@@ -28,9 +29,17 @@ void UrlFrame::writeProps(nlohmann::json& out, std::uint32_t props) const {
 HtmlFrame::HtmlFrame(Container& parent, std::string name)
     : Widget(parent, std::move(name), "htmlframe") {}
 
+HtmlFrame::~HtmlFrame() {
+  if (!url_.empty()) session().unpublish(url_);
+}
+
 void HtmlFrame::setHtml(std::string html) {
   if (html_ == html) return;
   html_ = std::move(html);
+  if (!url_.empty()) session().unpublish(url_);
+  url_ = session().publish({.contentType = "text/html; charset=utf-8",
+                            .bytes = std::make_shared<const std::string>(html_),
+                            .owned = true});
   changed(kHtml);
 }
 
@@ -41,7 +50,7 @@ void HtmlFrame::onEvent(std::string name, std::function<void(const Params&)> han
 
 void HtmlFrame::writeProps(nlohmann::json& out, std::uint32_t props) const {
   Widget::writeProps(out, props);
-  if (props & kHtml) out["html"] = html_;
+  if (props & kHtml) out["src"] = url_;
   if (props & kNames) {
     auto names = nlohmann::json::array();
     for (const auto& [name, handler] : handlers_) names.push_back(name);

@@ -27,6 +27,7 @@ class UrlFrame : public Widget {
 class HtmlFrame : public Widget {
  public:
   HtmlFrame(Container& parent, std::string name);
+  ~HtmlFrame() override;
   const std::string& html() const { return html_; }
   void setHtml(std::string html);
   void onEvent(std::string name, std::function<void(const Params&)> handler);
@@ -38,6 +39,9 @@ class HtmlFrame : public Widget {
  private:
   enum : std::uint32_t { kHtml = kOwnFirst, kNames = kOwnFirst << 1 };
   std::string html_;
+  // The HTML is served as a session file, so the page's Content-Security-Policy (which a
+  // srcdoc frame would inherit) does not apply to the screen's own scripts.
+  std::string url_;
   std::vector<std::pair<std::string, std::function<void(const Params&)>>> handlers_;
 };
 

@@ -27,7 +27,7 @@ bool Image::loadFile(const std::filesystem::path& path) {
   in.read(head, sizeof head);
   auto type = pictureType(std::string_view(head, static_cast<std::size_t>(in.gcount())));
   if (type.empty()) return false;
-  replace(session().publish({std::string(type), path.string(), nullptr, {}}), true);
+  replace(session().publish({std::string(type), path.string(), nullptr, {}, true}), true);
   return true;
 }
 
@@ -35,7 +35,7 @@ bool Image::setPicture(std::string bytes) {
   auto type = pictureType(bytes);
   if (type.empty()) return false;
   auto shared = std::make_shared<const std::string>(std::move(bytes));
-  replace(session().publish({std::string(type), {}, std::move(shared), {}}), true);
+  replace(session().publish({std::string(type), {}, std::move(shared), {}, true}), true);
   return true;
 }
 

@@ -18,6 +18,16 @@ std::string serverPage(std::string_view title, std::string_view message, std::st
 
 }  // namespace
 
+const std::string_view kShellPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
+    "frame-src 'self'; connect-src 'self'; object-src 'none'; base-uri 'none'; "
+    "form-action 'self'; frame-ancestors 'self'";
+const std::string_view kServerPagePolicy =
+    "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; base-uri 'none'; "
+    "form-action 'none'; frame-ancestors 'self'";
+const std::string_view kHtmlFramePolicy =
+    "sandbox allow-scripts allow-forms allow-popups allow-modals; frame-ancestors 'self'";
+
 std::string escapeHtml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -58,6 +68,13 @@ std::string expiredPage(std::string_view title) {
 
 std::string terminatedPage(std::string_view title, std::string_view message) {
   return serverPage(title, message, "Regresar al inicio de sesión");
+}
+
+std::string busyPage(std::string_view title) {
+  return serverPage(title,
+                    "ERROR: El servidor no admite más sesiones en este momento. Cierre las "
+                    "ventanas del sistema que no use o intente de nuevo en unos minutos.",
+                    "Intentar de nuevo");
 }
 
 }  // namespace ui

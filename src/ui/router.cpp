@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <boost/asio/post.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +17,6 @@
 namespace ui {
 
 using nlohmann::json;
-namespace asio = boost::asio;
 
 namespace {
 
@@ -48,11 +46,16 @@ Reply pageOp(int status, std::string_view error, std::string url) {
   return jsonReply(status, {{"error", error}, {"ops", {{{"op", "page"}, {"url", std::move(url)}}}}});
 }
 
-Reply html(std::string body) {
+Reply html(std::string body, std::string_view policy = kServerPagePolicy) {
   Reply reply;
   reply.contentType = "text/html; charset=utf-8";
   reply.body = std::move(body);
+  reply.policy = std::string(policy);
   return reply;
+}
+
+Reply busy() {
+  return jsonReply(503, {{"error", "too many requests of this session"}});
 }
 
 Reply notFound() {
@@ -72,19 +75,35 @@ bool safeFileName(std::string_view name) {
 }  // namespace
 
 struct Router::Slot {
-  Slot(std::string id, const App& app, asio::thread_pool& pool, std::uint64_t number)
-      : session(std::move(id), app), strand(asio::make_strand(pool)), number(number) {
+  Slot(std::string id, const App& app, WorkerPool& pool, std::uint64_t number, std::string address)
+      : session(std::move(id), app), strand(pool.strand()), number(number), address(std::move(address)) {
     deadline = session.idleDeadline();
+    session.setClientAddress(this->address);
   }
   Session session;
-  asio::strand<asio::thread_pool::executor_type> strand;
+  WorkerPool::StrandPtr strand;
   std::string token = randomToken();
   std::atomic<std::int64_t> deadline;
-  std::uint64_t number;
+  // What the session's shown upload controls take, read by I/O threads before a body.
+  std::atomic<std::size_t> uploadLimit{0};
+  const std::uint64_t number;
+  const std::string address;
 };
 
+namespace {
+
+WorkerPool::Options workerOptions(const ServerOptions& options) {
+  WorkerPool::Options result;
+  result.threads = std::max(1, options.workerThreads);
+  result.maxThreads = std::max(result.threads, options.maxWorkerThreads);
+  result.stall = std::chrono::milliseconds(options.workerStallMs);
+  return result;
+}
+
+}  // namespace
+
 Router::Router(const ServerOptions& options, std::function<void(Session&)> start)
-    : options_(options), pool_(static_cast<std::size_t>(std::max(1, options.workerThreads))) {
+    : options_(options), pool_(workerOptions(options)) {
   app_.start = std::move(start);
   app_.idleTimeoutMs = options.idleTimeoutMs;
   app_.idleCapMs = options.idleCapMs;
@@ -96,6 +115,17 @@ Router::Router(const ServerOptions& options, std::function<void(Session&)> start
 }
 
 Router::~Router() { shutdown(); }
+
+Router::Admission Router::admit(const Request& head) const {
+  std::string_view target = head.target;
+  std::string path = percentDecode(target.substr(0, target.find('?')));
+  if (head.method != "POST" || (path != "/ui/event" && path != "/ui/upload")) return {};
+  SlotPtr slot = find(head.cookie);
+  if (!slot) return {0, pageOp(410, "session expired", "/ui/expired")};
+  if (path == "/ui/event") return {options_.maxEventBytes, std::nullopt};
+  std::size_t control = slot->uploadLimit;
+  return {control == 0 ? options_.maxEventBytes : std::min(control, options_.maxUploadBytes), std::nullopt};
+}
 
 void Router::route(Request request, std::function<void(Reply)> done) {
   std::string_view target = request.target;
@@ -115,13 +145,13 @@ void Router::route(Request request, std::function<void(Reply)> done) {
     }
     if (path.starts_with("/StartImages/")) {
       std::string name = path.substr(13);
-      return asio::post(pool_, [this, name, done] { done(startImage(name)); });
+      return pool_.post([this, name, done] { done(startImage(name)); });
     }
     if (path.starts_with("/ui/r/")) {
       SlotPtr slot = find(request.cookie);
       if (!slot) return done(notFound());
       std::string id = path.substr(6);
-      return asio::post(slot->strand, [this, slot, id, done] { done(resource(*slot, id)); });
+      return pool_.post(slot->strand, [this, slot, id, done] { done(resource(slot, id)); });
     }
     if (path.starts_with("/ui/")) return done(serverPage(path, query));
     if (path == "/favicon.ico") {
@@ -135,9 +165,10 @@ void Router::route(Request request, std::function<void(Reply)> done) {
   if (request.method == "POST" && (path == "/ui/event" || path == "/ui/upload")) {
     SlotPtr slot = find(request.cookie);
     if (!slot) return done(pageOp(410, "session expired", "/ui/expired"));
+    if (pool_.queued(*slot->strand) >= options_.maxQueuedEventsPerSession) return done(busy());
     bool upload = path == "/ui/upload";
     auto shared = std::make_shared<Request>(std::move(request));
-    return asio::post(slot->strand, [this, slot, shared, upload, done] {
+    return pool_.post(slot->strand, [this, slot, shared, upload, done] {
       auto began = std::chrono::steady_clock::now();
       Reply reply;
       event(slot, *shared, upload, reply);
@@ -156,21 +187,34 @@ void Router::route(Request request, std::function<void(Reply)> done) {
 
 Reply Router::newPage(const Request& request) {
   // One session per browser: a new page ends the one its cookie names.
-  if (SlotPtr old = find(request.cookie)) {
-    drop(*old);
-    asio::post(old->strand, [old] { old->session.end(); });
-  }
-  auto slot = std::make_shared<Slot>(randomToken(), app_, pool_, ++counter_);
-  if (auto mark = request.target.find('?'); mark != std::string::npos)
-    slot->session.setPageQuery(request.target.substr(mark + 1));
+  if (SlotPtr old = find(request.cookie)) end(old);
+  SlotPtr slot;
   {
     std::lock_guard lock(mutex_);
+    std::size_t& mine = perAddress_[request.address];
+    if (slots_.size() >= options_.maxSessions || mine >= options_.maxSessionsPerAddress) {
+      bool full = slots_.size() >= options_.maxSessions;
+      if (mine == 0) perAddress_.erase(request.address);
+      std::fprintf(stderr, "ui: new session refused for %s: %s\n", request.address.c_str(),
+                   full ? "too many sessions" : "too many sessions of this address");
+      Reply refused = html(busyPage(options_.pageTitle));
+      refused.status = full ? 503 : 429;
+      return refused;
+    }
+    ++mine;
+    slot = std::make_shared<Slot>(randomToken(), app_, pool_, ++counter_, request.address);
     slots_.emplace(slot->session.id(), slot);
   }
-  Reply reply = html(shellPage(options_.pageTitle, slot->token, version_));
-  reply.setCookies.push_back(fmt::format("{}={}; Path=/; HttpOnly; SameSite=Strict", kSessionCookie,
-                                         slot->session.id()));
+  if (auto mark = request.target.find('?'); mark != std::string::npos)
+    slot->session.setPageQuery(request.target.substr(mark + 1));
+  Reply reply = html(shellPage(options_.pageTitle, slot->token, version_), kShellPolicy);
+  reply.setCookies.push_back(sessionCookieHeader(kSessionCookie, slot->session.id(), request.secure));
   return reply;
+}
+
+void Router::end(const SlotPtr& slot) {
+  drop(*slot);
+  pool_.post(slot->strand, [slot] { slot->session.end(); });
 }
 
 void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& reply) {
@@ -198,8 +242,8 @@ void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& re
     session.handle(body, response, upload ? &file : nullptr);
     if (auto it = response.find("cookies"); it != response.end()) {
       for (const auto& c : *it)
-        reply.setCookies.push_back(setCookieHeader(c["name"].get<std::string>(),
-                                                   c["value"].get<std::string>(), c["days"].get<int>()));
+        reply.setCookies.push_back(setCookieHeader(c["name"].get<std::string>(), c["value"].get<std::string>(),
+                                                   c["days"].get<int>(), request.secure));
       response.erase(it);
     }
     reply.body = dump(response);
@@ -211,22 +255,31 @@ void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& re
     session.end();
     reply = pageOp(200, "error", "/ui/error?m=" + percentEncode(e.what()));
   }
-  if (session.ended())
+  if (session.ended()) {
     drop(*slot);
-  else
+  } else {
     slot->deadline = session.idleDeadline();
+    slot->uploadLimit = session.uploadLimit();
+  }
 }
 
-Reply Router::resource(Slot& slot, std::string_view id) const {
-  const Resource* r = slot.session.resource(id);
+Reply Router::resource(const SlotPtr& slot, const std::string& id) {
+  slot->session.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+  const Resource* r = slot->session.resource(id);
   if (!r) return notFound();
   Reply reply;
   reply.contentType = r->contentType;
   reply.body = r->bytes ? *r->bytes : readFile(r->path);
   reply.cacheControl = "private, max-age=3600";
-  if (!r->downloadName.empty())
+  if (!r->downloadName.empty()) {
     reply.disposition = "attachment; filename*=UTF-8''" + percentEncode(r->downloadName);
+    reply.cacheControl = "no-store";
+  }
+  if (r->contentType.starts_with("text/html")) reply.policy = std::string(kHtmlFramePolicy);
   reply.compress = r->contentType.starts_with("text/") || r->contentType.ends_with("json");
+  reply.onSent = [this, slot, id] {
+    pool_.post(slot->strand, [slot, id] { slot->session.resourceSent(id); });
+  };
   return reply;
 }
 
@@ -273,19 +326,26 @@ Router::SlotPtr Router::find(const std::string& cookieHeader) const {
 void Router::drop(const Slot& slot) {
   std::lock_guard lock(mutex_);
   auto it = slots_.find(slot.session.id());
-  if (it != slots_.end() && it->second.get() == &slot) slots_.erase(it);
+  if (it == slots_.end() || it->second.get() != &slot) return;
+  slots_.erase(it);
+  auto count = perAddress_.find(slot.address);
+  if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
 }
 
 void Router::sweep() {
+  constexpr unsigned kFileSweepEvery = 30;  // sweeps, one a second
   const std::int64_t now = steadyMillis();
+  const bool files = ++sweeps_ % kFileSweepEvery == 0;
   std::vector<SlotPtr> due;
   {
     std::lock_guard lock(mutex_);
     for (const auto& [id, slot] : slots_)
-      if (slot->deadline <= now) due.push_back(slot);
+      if (files || slot->deadline <= now) due.push_back(slot);
   }
   for (auto& slot : due)
-    asio::post(slot->strand, [this, slot] {
+    pool_.post(slot->strand, [this, slot, now] {
+      slot->session.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+      if (slot->deadline > now) return;
       if (slot->session.expireIfIdle())
         drop(*slot);
       else
@@ -299,8 +359,9 @@ void Router::shutdown() {
     std::lock_guard lock(mutex_);
     for (auto& [id, slot] : slots_) all.push_back(slot);
     slots_.clear();
+    perAddress_.clear();
   }
-  for (auto& slot : all) asio::post(slot->strand, [slot] { slot->session.end(); });
+  for (auto& slot : all) pool_.post(slot->strand, [slot] { slot->session.end(); });
   pool_.join();
 }
 

@@ -15,6 +15,7 @@
 
 #include "ui/random.h"
 #include "ui/session_pending.h"
+#include "ui/upload.h"
 
 namespace ui {
 
@@ -149,6 +150,7 @@ bool Session::expireIfIdle() {
 
 std::string Session::publish(Resource resource) {
   std::string id = randomToken();
+  resource.touchedAt = now();
   resources_.emplace(id, std::move(resource));
   return std::string(kResourcePrefix) + id;
 }
@@ -212,6 +214,37 @@ void Session::destroyPending() {
       pending_->removed.push_back(form->className());
     std::erase_if(forms_, [&](const auto& f) { return f.get() == form; });
   }
+}
+
+// --- HTTP transport: upload limit and the lifetime of published files ---
+
+std::size_t Session::uploadLimit() const {
+  std::size_t limit = 0;
+  for (const auto& form : forms_) {
+    if (!form->visible()) continue;
+    for (const Widget* widget : form->widgets())
+      if (auto* upload = dynamic_cast<const Upload*>(widget); upload && upload->shown())
+        limit = std::max(limit, upload->maxBytes());
+  }
+  return limit;
+}
+
+void Session::resourceSent(std::string_view id) {
+  auto it = resources_.find(id);
+  if (it == resources_.end()) return;
+  if (it->second.downloadName.empty())
+    it->second.touchedAt = now();
+  else
+    resources_.erase(it);
+}
+
+void Session::expireResources(std::int64_t downloadMs, std::int64_t viewMs) {
+  const std::int64_t t = now();
+  std::erase_if(resources_, [&](const auto& entry) {
+    const Resource& r = entry.second;
+    if (r.owned) return false;
+    return t - r.touchedAt >= (r.downloadName.empty() ? viewMs : downloadMs);
+  });
 }
 
 }  // namespace ui

@@ -54,6 +54,9 @@ struct Resource {
   std::string path;                          // read from disk when set
   std::shared_ptr<const std::string> bytes;  // otherwise served from memory
   std::string downloadName;                  // non-empty: offered as a download
+  // Withdrawn by its owner (the picture of an Image widget), so it never expires.
+  bool owned = false;
+  std::int64_t touchedAt = 0;  // set by publish() and by every fetch
 };
 
 struct UploadedFile {
@@ -158,6 +161,15 @@ class Session {
   const UploadedFile* currentUpload() const;
   // Extra data of the current response (a grid's window of rows).
   nlohmann::json& reply();
+
+  // --- HTTP transport (ui/router.cpp): upload limit and the lifetime of published files ---
+  // The largest file an upload control of a shown form takes; 0 when no such control shows.
+  std::size_t uploadLimit() const;
+  // A published file was sent whole: a download is withdrawn, a viewed file kept longer.
+  void resourceSent(std::string_view id);
+  // Withdraws downloads published more than downloadMs ago and viewed files not fetched for
+  // viewMs; files owned by a widget stay.
+  void expireResources(std::int64_t downloadMs, std::int64_t viewMs);
 
  private:
   struct Pending;

@@ -33,5 +33,10 @@ await withGallery(async (page) => {
   await page.click(w("bPreguntar"));
   await page.click('.vq-message [data-answer="no"]');
   await expectText(page, w("kEco"), "Respuesta: No");
+
+  // The screen's own HTML and its script run in their frame under the page's policy.
+  await page.click('[data-form="TGalleryForm"][data-tab="tsMarcos"]');
+  await page.frameLocator(w("fHtml")).locator("button").click();
+  await expectText(page, w("kEco"), "Saludo: hola");
 });
 console.log("gallery events: passed");

@@ -43,6 +43,12 @@ async function withBrowser({ program, args, stream, path, ready }, test) {
     const page = context.pages()[0] ?? (await context.newPage());
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
+    // Console errors are shown; those of the Content-Security-Policy (in any frame) fail the test.
+    page.on("console", (m) => {
+      if (m.type() !== "error") return;
+      console.error(`console: ${m.text()}`);
+      if (/Content Security Policy/i.test(m.text())) errors.push(m.text());
+    });
     await page.goto(`http://127.0.0.1:${port}/${path}`);
     await page.locator(ready).waitFor();
     try {

@@ -13,22 +13,16 @@
 #include <nlohmann/json.hpp>
 
 #include "gallery_form.h"
+#include "http_client.h"
 #include "ui/cookies.h"
 #include "ui/server.h"
 
 namespace http = boost::beast::http;
 using nlohmann::json;
 using testing::HasSubstr;
+using uitest::Response;
 
 namespace {
-
-struct Response {
-  int status = 0;
-  std::map<std::string, std::string> headers;
-  std::vector<std::string> cookies;
-  std::string body;
-  json data() const { return json::parse(body); }
-};
 
 class HttpTest : public testing::Test {
  protected:
@@ -51,61 +45,23 @@ class HttpTest : public testing::Test {
     options.terminatedMessage = "Su sesión ha terminado. Gracias por usar Galería";
     server_ = std::make_unique<ui::Server>(options, gallery::start);
     server_->start();
+    client_.emplace(server_->port());
   }
 
+  uitest::HttpClient& client() { return *client_; }
+  static json click(const char* widget) { return uitest::click("TGalleryForm", widget); }
   Response send(http::verb verb, const std::string& target, std::string body = {},
                 std::map<std::string, std::string> headers = {}) {
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect({boost::asio::ip::make_address("127.0.0.1"), server_->port()});
-    http::request<http::string_body> request(verb, target, 11);
-    request.set(http::field::host, "127.0.0.1");
-    if (!cookie_.empty()) request.set(http::field::cookie, cookie_);
-    for (const auto& [k, v] : headers) request.set(k, v);
-    request.body() = std::move(body);
-    request.prepare_payload();
-    http::write(stream, request);
-    boost::beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
-    parser.body_limit(64 << 20);
-    http::read(stream, buffer, parser);
-    auto& message = parser.get();
-    Response r;
-    r.status = message.result_int();
-    for (const auto& field : message) {
-      if (field.name() == http::field::set_cookie)
-        r.cookies.emplace_back(field.value());
-      else
-        r.headers[std::string(field.name_string())] = std::string(field.value());
-    }
-    r.body = message.body();
-    return r;
+    return client_->send(std::string(http::to_string(verb)), target, std::move(body), headers);
   }
-
-  // Opens the page (taking its session cookie and token) and starts the session.
-  Response openPage() {
-    Response page = send(http::verb::get, "/");
-    std::string cookie = page.cookies.at(0);
-    cookie_ = cookie.substr(0, cookie.find(';'));
-    auto at = page.body.find("name=\"vq-token\" content=\"") + 25;
-    token_ = page.body.substr(at, 32);
-    seq_ = 0;
-    return event({{"k", "start"}, {"sw", 1366}, {"sh", 768}, {"pw", 1366}, {"ph", 700}});
-  }
-
+  Response openPage() { return client_->openPage(); }
   Response event(json e, json values = json::array(), std::map<std::string, std::string> headers = {}) {
-    json body = {{"t", token_}, {"seq", seq_ + 1}, {"v", std::move(values)}, {"e", std::move(e)}};
-    Response r = send(http::verb::post, "/ui/event", body.dump(), std::move(headers));
-    if (r.status == 200) ++seq_;
-    return r;
+    return client_->event(std::move(e), std::move(values), headers);
   }
-
-  json click(const char* widget) { return {{"k", "click"}, {"f", "TGalleryForm"}, {"w", widget}}; }
 
   static std::filesystem::path folder_;
   std::unique_ptr<ui::Server> server_;
-  std::string cookie_, token_;
-  std::uint64_t seq_ = 0;
+  std::optional<uitest::HttpClient> client_;
 };
 
 std::filesystem::path HttpTest::folder_;
@@ -145,19 +101,19 @@ TEST_F(HttpTest, BadRequestsAreRefusedWithoutTouchingTheSession) {
   EXPECT_THAT(unknown.body, HasSubstr("unknown control"));
   Response huge = event(click("bMensajes"), {{"TGalleryForm", "mNotas", std::string(70 * 1024, 'x')}});
   EXPECT_EQ(huge.status, 413);
-  std::string good = token_;
-  token_ = std::string(32, '0');
+  std::string good = client().token;
+  client().token = std::string(32, '0');
   Response stale = event(click("bMensajes"));
   EXPECT_EQ(stale.status, 403);
   EXPECT_EQ(stale.data()["ops"][0]["url"], "/ui/expired");
-  token_ = good;
+  client().token = good;
   Response ok = event(click("bMensajes"));
   ASSERT_EQ(ok.status, 200);
   EXPECT_EQ(ok.data()["seq"], 2) << "the refused requests used no sequence number";
 }
 
 TEST_F(HttpTest, AnUnknownSessionGetsTheExpiredPage) {
-  cookie_ = "vqsid=" + std::string(32, 'a');
+  client().cookie = "vqsid=" + std::string(32, 'a');
   Response r = event(click("bMensajes"));
   EXPECT_EQ(r.status, 410);
   EXPECT_EQ(r.data()["ops"][0], json({{"op", "page"}, {"url", "/ui/expired"}}));
@@ -212,8 +168,8 @@ TEST_F(HttpTest, FilesAreServedOnlyToTheirSession) {
   Response file = send(http::verb::get, url);
   EXPECT_EQ(file.body, "hola");
   EXPECT_EQ(file.headers["Content-Disposition"], "attachment; filename*=UTF-8''saludo.txt");
-  std::string mine = cookie_;
-  cookie_.clear();
+  std::string mine = client().cookie;
+  client().cookie.clear();
   EXPECT_EQ(send(http::verb::get, url).status, 404);
   openPage();
   EXPECT_EQ(send(http::verb::get, url).status, 404) << "another session";
@@ -238,12 +194,7 @@ TEST_F(HttpTest, TheClientBundleIsCachedForLong) {
 TEST_F(HttpTest, UploadsArriveWithTheirNameAndAreLimited) {
   openPage();
   auto upload = [&](std::string bytes) {
-    json body = {{"t", token_}, {"seq", seq_ + 1}, {"v", json::array()},
-                 {"e", {{"k", "upload"}, {"f", "TGalleryForm"}, {"w", "uArchivo"}}}};
-    Response r = send(http::verb::post, "/ui/upload", std::move(bytes),
-                      {{"X-Event", ui::percentEncode(body.dump())}, {"X-File-Name", ui::percentEncode("año.csv")}});
-    if (r.status == 200) ++seq_;
-    return r;
+    return client().upload("TGalleryForm", "uArchivo", std::move(bytes), "año.csv");
   };
   Response ok = upload("a;b;c");
   ASSERT_EQ(ok.status, 200);
@@ -258,6 +209,7 @@ TEST_F(HttpTest, AnIdleSessionEndsAndItsPageGetsTheExpiredPage) {
   options.idleTimeoutMs = 100;
   server_ = std::make_unique<ui::Server>(options, gallery::start);
   server_->start();
+  client_.emplace(server_->port());
   openPage();
   for (int i = 0; i < 60 && server_->sessionCount() > 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,5 +1,5 @@
-// Frames (an address, or HTML of the screen's own with its scripts isolated from the page)
-// and the upload button.
+// Frames (an address, or HTML of the screen's own, served as a session file, with its
+// scripts isolated from the page) and the upload button.
 import { app } from "../app";
 import type { Props } from "../types";
 import { showMessage } from "../messages";
@@ -40,7 +40,7 @@ export class HtmlFrameView extends WidgetView {
     return this.frame;
   }
   protected update(p: Props) {
-    if ("html" in p) this.frame.srcdoc = p.html;
+    if ("src" in p) this.frame.src = p.src;
     if ("names" in p) this.names = new Set(p.names);
   }
   destroy() {
