@@ -1,5 +1,5 @@
 // common/site.h — what every session of the process shares: the settings of Control.ini, the
-// start folder, the database pool and the sign-in throttle. Built once at start; read-only
+// start folder, the database pool, the print limits and the sign-in throttle. Built once at start; read-only
 // afterwards but for the throttle.
 //
 //   auto site = std::make_shared<common::Site>();
@@ -14,16 +14,25 @@
 
 #include "common/sign_in_throttle.h"
 #include "db/pool.h"
+#include "report/budget.h"
+#include "report/db_source.h"
 
 namespace common {
 
 inline constexpr std::string_view kGlobalDatabase = "manager";
+
+// What one print may take, for every screen that prints.
+struct PrintLimits {
+  report::PrintBudget budget;
+  report::TemplateQueryOptions queries;
+};
 
 struct Site {
   std::map<std::string, std::string, std::less<>> settings;  // the Control.ini values by key
   std::filesystem::path startFolder;
   std::string publicAddress;  // "http://host:port" of this server, for links in e-mails
   std::shared_ptr<db::Pool> pool;
+  PrintLimits print;
   // Sign-in attempts of every session; the only part that changes after start (it locks itself).
   std::shared_ptr<SignInThrottle> signIn = std::make_shared<SignInThrottle>();
 

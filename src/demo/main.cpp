@@ -44,7 +44,7 @@ std::shared_ptr<const common::Site> site(const std::filesystem::path& folder) {
   return result;
 }
 
-void report(const demo::Identity& identity, const demo::Outcome& outcome, double seconds) {
+void printOutcome(const demo::Identity& identity, const demo::Outcome& outcome, double seconds) {
   if (outcome.created) {
     const auto& p = outcome.products;
     std::cout << "Demo account created in " << seconds << " s (database " << outcome.database << "):\n"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     auto outcome = demo::prepareDemo(shared, identity,
                                      [](std::string_view step) { std::cerr << "velquor-demo: " << step << '\n'; });
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    report(identity, outcome, std::round(elapsed.count() * 10) / 10);
+    printOutcome(identity, outcome, std::round(elapsed.count() * 10) / 10);
     return 0;
   } catch (const server::SignupRefused& e) {
     std::cerr << "velquor-demo: ERROR: " << e.what() << '\n';

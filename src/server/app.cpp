@@ -10,6 +10,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "server/configuration.h"
+#include "server/limits.h"
 #include "server/schema.h"
 #include "server/session_start.h"
 #include "ui/server.h"
@@ -25,23 +26,8 @@ ui::ServerOptions serverOptions(const AppOptions& options, const Configuration& 
   server.pageTitle = config.pageTitle();
   server.terminatedMessage = config.terminatedMessage();
   server.appName = config.pageTitle();
+  applyHttpLimits(server, config);
   return server;
-}
-
-int asInt(const Configuration& config, std::string_view key) { return static_cast<int>(config.limit(key)); }
-
-common::SignInLimits signInLimits(const Configuration& config) {
-  common::SignInLimits limits;
-  limits.freeFailuresPerEmail = asInt(config, "vLoginFallosLibresCorreo");
-  limits.lockFailuresPerEmail = asInt(config, "vLoginFallosBloqueoCorreo");
-  limits.freeFailuresPerAddress = asInt(config, "vLoginFallosLibresDireccion");
-  limits.lockFailuresPerAddress = asInt(config, "vLoginFallosBloqueoDireccion");
-  limits.firstWait = std::chrono::seconds(config.limit("vLoginEsperaSegundos"));
-  limits.lock = std::chrono::minutes(config.limit("vLoginBloqueoMinutos"));
-  limits.maxTracked = static_cast<std::size_t>(config.limit("vLoginRegistrosMaximos"));
-  limits.resetMailsPerHour = asInt(config, "vCorreosClavePorHora");
-  limits.signUpsPerHour = asInt(config, "vRegistrosPorHora");
-  return limits;
 }
 
 // What the sessions share. Links in e-mails point at VQ_PUBLIC_URL when the server is reached
@@ -53,7 +39,8 @@ std::shared_ptr<common::Site> site(const AppOptions& options, const Configuratio
   result->startFolder = options.startFolder;
   const char* address = std::getenv("VQ_PUBLIC_URL");
   result->publicAddress = address && *address ? address : "http://127.0.0.1:" + std::to_string(options.port);
-  result->pool = std::make_shared<db::Pool>(config.mysql());
+  result->pool = std::make_shared<db::Pool>(config.mysql(), poolOptions(config));
+  result->print = printLimits(config);
   result->signIn = std::make_shared<common::SignInThrottle>(signInLimits(config));
   return result;
 }
@@ -91,8 +78,8 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
       std::cerr << "velquor: wrote " << (options.startFolder / "Control.ini").string() << '\n';
     if (options.writeConfigOnly) return 0;
     prepareManager(config);
-    password::setHashLimits({asInt(config, "vClavesSimultaneas"),
-                             std::chrono::seconds(config.limit("vClavesEsperaSegundos"))});
+    checkLimitsAgree(config);
+    password::setHashLimits(hashLimits(config));
 
     auto shared = site(options, config);
     ui::Server server(serverOptions(options, config),

@@ -41,7 +41,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
-const std::array<LimitKey, 11> kLimitKeys = {{
+const std::array<LimitKey, 42> kLimitKeys = {{
     {"vLoginFallosLibresCorreo", 3, 1, 1000},
     {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
     {"vLoginFallosLibresDireccion", 10, 1, 100000},
@@ -53,6 +53,36 @@ const std::array<LimitKey, 11> kLimitKeys = {{
     {"vRegistrosPorHora", 3, 1, 10000},
     {"vClavesSimultaneas", 2, 1, 64},
     {"vClavesEsperaSegundos", 3, 0, 60},
+    {"vHilosTrabajo", 8, 1, 256},
+    {"vHilosMaximos", 32, 1, 1024},
+    {"vHilosEsperaMs", 250, 10, 60000},
+    {"vEventosEnCola", 8, 1, 1000},
+    {"vEventoBytesMaximos", 1 << 20, 64 << 10, 16 << 20},
+    {"vArchivoBytesMaximos", 4 << 20, 64 << 10, 256 << 20},
+    {"vCabeceraBytesMaximos", 64 << 10, 4 << 10, 1 << 20},
+    {"vCabeceraEsperaMs", 10000, 1000, 600000},
+    {"vCuerpoEsperaMs", 10000, 1000, 600000},
+    {"vCuerpoBytesPorSegundo", 4096, 1, 1 << 30},
+    {"vRespuestaEsperaMs", 120000, 1000, 3600000},
+    {"vSesionesMaximas", 5000, 1, 1000000},
+    {"vSesionesPorDireccion", 200, 1, 1000000},
+    {"vDescargaVidaMs", 600000, 1000, 86400000},
+    {"vVistaVidaMs", 1800000, 1000, 86400000},
+    {"vCookiesSeguras", 0, 0, 1},
+    {"vProxyConfiable", 0, 0, 1},
+    {"vConexionesMaximas", 100, 1, 100000},
+    {"vConexionesLibresPorBase", 8, 0, 1000},
+    {"vConexionEsperaMs", 10000, 0, 600000},
+    {"vConexionLibreVidaMs", 300000, 1000, 86400000},
+    {"vConexionPingMs", 10000, 0, 86400000},
+    {"vReportePasosScript", 10000000, 1000, 10000000000LL},
+    {"vReporteSegundos", 120, 1, 3600},
+    {"vReportePaginas", 5000, 1, 1000000},
+    {"vReporteFilas", 300000, 1, 100000000},
+    {"vReportePlantillaBytes", 32 << 20, 1 << 20, 1 << 30},
+    {"vReporteImagenBytes", 8 << 20, 64 << 10, 1 << 30},
+    {"vReportePixeles", 40000000, 10000, 400000000},
+    {"vReporteConsultaSegundos", 30, 1, 3600},
 }};
 
 namespace {
