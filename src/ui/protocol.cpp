@@ -102,6 +102,7 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   auto type = eventFromName(kind);
   if (!type) refuse("unknown event " + kind);
+  if (*type == Event::Custom && !scalarParams(event)) refuse("parameters must be plain values");
   if (!event.contains("w")) {
     if (*type == Event::Custom) {
       if (!form->handlesCustom(text(event, "name"))) refuse("no handler for this event");

@@ -44,6 +44,8 @@ struct App {
   std::string okText = "Aceptar";
   std::string yesText = "Sí";
   std::string noText = "No";
+  // Nesting allowed in a request's JSON; deeper requests are refused unread.
+  int maxJsonDepth = 32;
   // Message for an upload over its control's limit.
   std::string uploadTooLargeText = "ERROR: El archivo supera el tamaño máximo permitido.";
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery_form.h"
+#include "ui/request_json.h"
 #include "ui/test/driver.h"
 
 using gallery::TGalleryForm;
@@ -71,6 +72,42 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(form.kEco.caption(), "sin cambios") << c.why;
     EXPECT_EQ(s.session().lastSeq(), seq) << c.why;
   }
+}
+
+// Nested arrays 100,000 deep: dumping them to text overflowed the stack, before any login.
+json nestedArrays(int depth) {
+  json value = "x";
+  for (int i = 0; i < depth; ++i) {
+    json outer = json::array();
+    outer.push_back(std::move(value));
+    value = std::move(outer);
+  }
+  return value;
+}
+
+TEST_F(ProtocolTest, ScriptEventsWithNestedParametersAreRefused) {
+  bool ran = false;
+  s.perform([&] { form.onEvent("Cerrado", [&](const ui::Params&) { ran = true; }); });
+  for (int depth : {1, 100000}) {
+    json event = {{"k", "custom"}, {"f", "TGalleryForm"}, {"name", "Cerrado"}};
+    event["params"] = json::object();
+    event["params"]["x"] = nestedArrays(depth);
+    json req = {{"seq", s.session().lastSeq() + 1}};
+    req["e"] = std::move(event);
+    json response;
+    EXPECT_THROW(s.session().handle(req, response), ui::ProtocolError) << depth;
+  }
+  EXPECT_FALSE(ran);
+  s.form("TGalleryForm").raise("Cerrado", {{"x", "1"}});
+  EXPECT_TRUE(ran);
+}
+
+TEST(RequestJson, RefusesTextNestedBeyondTheLimit) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_TRUE(ui::parseRequest(deep, 32).is_discarded());
+  EXPECT_TRUE(ui::parseRequest(R"({"e":{"params":{"x":[[[1]]]}}})", 5).is_discarded());
+  EXPECT_EQ(ui::parseRequest(R"({"e":{"params":{"x":[[1]]}}})", 5)["e"]["params"]["x"][0][0], 1);
+  EXPECT_TRUE(ui::parseRequest("{\"seq\":", 32).is_discarded());
 }
 
 TEST_F(ProtocolTest, AFileSentWithAnotherEventIsRefused) {
