@@ -25,7 +25,7 @@ class Edit : public Widget {
   void writeProps(nlohmann::json& out, std::uint32_t props) const override;
   bool checkValue(const nlohmann::json& value) const override;
   void takeValue(const nlohmann::json& value) override;
-  bool takesInput() const override { return Widget::takesInput() && !readOnly_; }
+  bool acceptsInput() const override { return !readOnly_; }
 
  protected:
   Edit(Container& parent, std::string name, const char* kind);

@@ -6,8 +6,11 @@
 
 #include "ui/params.h"
 #include "ui/placeholder_form.h"
+#include "ui/reach.h"
 #include "ui/session.h"
 #include "ui/session_pending.h"
+#include "ui/tabs.h"
+#include "ui/timer.h"
 
 namespace ui {
 
@@ -59,16 +62,23 @@ void Session::checkValues(const json& values) const {
   }
 }
 
-void Session::applyValues(const json& values) {
-  for (const auto& entry : values) {
-    Widget* widget = findForm(entry[0].get_ref<const std::string&>())
-                         ->find(entry[1].get_ref<const std::string&>());
-    // Read-only, disabled and hidden controls keep what the server gave them.
-    if (widget->takesInput()) widget->takeValue(entry[2]);
-  }
+Widget& Session::valueTarget(const json& entry) const {
+  return *findForm(entry[0].get_ref<const std::string&>())->find(entry[1].get_ref<const std::string&>());
 }
 
-Session::Target Session::resolve(const json& event, const UploadedFile* upload) const {
+// Controls the user cannot reach, and read-only ones, keep what the server gave them.
+std::vector<Session::Taken> Session::takenValues(const json& values, Reach& reach) const {
+  std::vector<Taken> taken;
+  for (const auto& entry : values) {
+    Widget& widget = valueTarget(entry);
+    if (!widget.acceptsInput() || !reach.input(widget)) continue;
+    if (auto* tabs = dynamic_cast<const Tabs*>(&widget)) reach.assumeActive(*tabs, entry[2].get<int>());
+    taken.push_back({&widget, &entry[2]});
+  }
+  return taken;
+}
+
+Session::Target Session::resolve(const json& event, const UploadedFile* upload, const Reach& reach) const {
   const std::string& kind = text(event, "k");
   if (kind == "start") {
     if (started_) refuse("session already started");
@@ -80,10 +90,9 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
     if (it == event.end() || !isCount(*it) || !event.contains("yes") ||
         !event["yes"].is_boolean())
       refuse("an answer needs id and yes");
-    auto id = it->get<std::uint64_t>();
-    if (std::none_of(questions_.begin(), questions_.end(),
-                     [&](const Question& q) { return q.id == id; }))
-      refuse("answer to no pending question");
+    // Boxes show one at a time, in order: only the oldest can be answered.
+    if (questions_.empty() || questions_.front().id != it->get<std::uint64_t>())
+      refuse("answer to no pending message");
     return {Target::Answer};
   }
   Form* form = findForm(text(event, "f"));
@@ -92,6 +101,7 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   if (!form->shown()) refuse("event for a hidden form");
   if (kind == "close") {
     if (form->isMainWindow()) refuse("the main window cannot be closed");
+    if (!reach.form(*form)) refuse("the window is out of the user's reach");
     return {Target::Close, form};
   }
   if (kind == "resize") {
@@ -104,11 +114,13 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   if (!type) refuse("unknown event " + kind);
   if (*type == Event::Custom && !scalarParams(event)) refuse("parameters must be plain values");
   if (!event.contains("w")) {
+    // Scripts of the page (it is being closed) speak whatever window is on top.
     if (*type == Event::Custom) {
       if (!form->handlesCustom(text(event, "name"))) refuse("no handler for this event");
       return {Target::FormEvent, form, nullptr, *type};
     }
     if (*type != Event::Key) refuse("event needs a control");
+    if (!reach.form(*form)) refuse("the window is out of the user's reach");
     Key key = keyOf(event);
     if (!form->handlesKey(key) && !(key == Key::Esc && !form->isMainWindow()))
       refuse("no handler for this key");
@@ -116,9 +128,7 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   Widget* widget = form->find(text(event, "w"));
   if (!widget) refuse("unknown control");
-  // A disabled grid still shows its rows.
-  if (!widget->shown() || (!widget->enabled() && *type != Event::Rows))
-    refuse("event for a hidden or disabled control");
+  if (!reachable(*widget, *type, reach)) refuse("event for a control out of the user's reach");
   if ((*type == Event::Upload) != (upload != nullptr)) refuse("upload out of place");
   Key key = Key::Enter;
   if (*type == Event::Key) {
@@ -127,6 +137,15 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   if (!widget->checkEvent(*type, event)) refuse("the control does not take this event");
   return {Target::WidgetEvent, form, widget, *type, key};
+}
+
+// Rows a grid shows and timer ticks are the page's own work, not the user's touch: they
+// need only a visible control, whatever window is on top.
+bool Session::reachable(const Widget& widget, Event event, const Reach& reach) {
+  if (event == Event::Rows) return widget.shown();
+  if (auto* timer = dynamic_cast<const Timer*>(&widget); timer && event == Event::Timer)
+    return Reach::timer(*timer);
+  return reach.control(widget);
 }
 
 void Session::startSession(const json& event) {
@@ -193,12 +212,14 @@ void Session::handle(const json& request, json& response, const UploadedFile* up
   auto valuesIt = request.find("v");
   const json& values = valuesIt == request.end() ? kNoValues : *valuesIt;
   checkValues(values);
-  Target target = resolve(*eventIt, upload);
+  Reach reach(*this);
+  const auto taken = takenValues(values, reach);
+  Target target = resolve(*eventIt, upload, reach);
 
   seq_ = seq;
   idleSince_ = now();
   deadline_ = idleSince_ + app_->idleTimeoutMs;
-  applyValues(values);
+  for (const auto& [widget, value] : taken) widget->takeValue(*value);
   pending_->upload = upload;
   run(target, *eventIt);
   pending_->upload = nullptr;

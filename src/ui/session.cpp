@@ -173,7 +173,10 @@ void Session::download(Resource resource) {
 void Session::openUrl(std::string url) { pushOp({{"op", "open"}, {"url", std::move(url)}}); }
 
 void Session::message(std::string text) {
-  pushOp({{"op", "msg"}, {"id", 0}, {"text", std::move(text)}, {"buttons", {app_->okText}}});
+  // A box waits for its OK like a question for its answer: nothing else is taken meanwhile.
+  std::uint64_t id = ++nextQuestion_;
+  questions_.push_back({id, nullptr, {}, {}});
+  pushOp({{"op", "msg"}, {"id", id}, {"text", std::move(text)}, {"buttons", {app_->okText}}});
 }
 
 void Session::question(Form& owner, std::string text, Handler yes, Handler no) {

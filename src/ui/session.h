@@ -24,6 +24,7 @@
 
 namespace ui {
 
+class Reach;
 class Session;
 
 // Milliseconds of a monotonic clock.
@@ -149,6 +150,8 @@ class Session {
   void end();
   std::int64_t idleDeadline() const { return deadline_; }
   std::uint64_t lastSeq() const { return seq_; }
+  // A message box or question waits for the user's answer.
+  bool answerPending() const { return !questions_.empty(); }
 
   // Change tracking for Widget and Form.
   void markDirty(Widget& widget);
@@ -172,9 +175,15 @@ class Session {
   void adopt(std::unique_ptr<Form> form, const std::type_info& type);
   Form* findByType(const std::type_info& type) const;
   struct Target;
-  Target resolve(const nlohmann::json& event, const UploadedFile* upload) const;
+  struct Taken {
+    Widget* widget;
+    const nlohmann::json* value;
+  };
+  Target resolve(const nlohmann::json& event, const UploadedFile* upload, const Reach& reach) const;
+  static bool reachable(const Widget& widget, Event event, const Reach& reach);
   void checkValues(const nlohmann::json& values) const;
-  void applyValues(const nlohmann::json& values);
+  Widget& valueTarget(const nlohmann::json& entry) const;
+  std::vector<Taken> takenValues(const nlohmann::json& values, Reach& reach) const;
   void run(const Target& target, const nlohmann::json& event);
   void startSession(const nlohmann::json& event);
   void flush(std::uint64_t seq, nlohmann::json& response);

@@ -39,6 +39,7 @@ class TabSheet : public Captioned<Container> {
  public:
   TabSheet(Tabs& tabs, std::string name, std::string caption = {});
   ~TabSheet() override;
+  const Tabs& tabs() const { return tabs_; }
 
  private:
   Tabs& tabs_;

@@ -159,6 +159,12 @@ class TestSession {
   void setFocusedQuietly(Widget* widget);
 
  private:
+  struct Box {
+    std::uint64_t id;
+    std::string text;
+    bool ask;
+  };
+  void acknowledgeMessages();
   friend class Driver;
   void apply(const nlohmann::json& response);
   void applyOp(const nlohmann::json& op);
@@ -170,7 +176,8 @@ class TestSession {
   nlohmann::json values_ = nlohmann::json::array();
   nlohmann::json last_;
   std::vector<std::string> messages_;
-  std::vector<std::pair<std::uint64_t, std::string>> questions_;
+  // Message boxes and questions the browser would show, oldest first.
+  std::vector<Box> boxes_;
   std::vector<Download> downloads_;
   std::vector<std::string> opened_;
   std::string focusForm_, focusWidget_;
