@@ -58,7 +58,6 @@ void Session::checkValues(const json& values) const {
     Form* form = findForm(entry[0].get_ref<const std::string&>());
     Widget* widget = form ? form->find(entry[1].get_ref<const std::string&>()) : nullptr;
     if (!widget) refuse("value for an unknown control");
-    if (!widget->checkValue(entry[2])) refuse("value of the wrong kind for " + widget->name());
   }
 }
 
@@ -66,16 +65,29 @@ Widget& Session::valueTarget(const json& entry) const {
   return *findForm(entry[0].get_ref<const std::string&>())->find(entry[1].get_ref<const std::string&>());
 }
 
-// Controls the user cannot reach, and read-only ones, keep what the server gave them.
-std::vector<Session::Taken> Session::takenValues(const json& values, Reach& reach) const {
-  std::vector<Taken> taken;
+// Controls the user cannot reach, and read-only ones, keep what the server gave them. A value
+// the control refuses (too long, out of range after the server changed the list) is set
+// apart: the browser must not send it again and again.
+Session::Values Session::sortValues(const json& values, Reach& reach) const {
+  Values sorted;
   for (const auto& entry : values) {
     Widget& widget = valueTarget(entry);
     if (!widget.acceptsInput() || !reach.input(widget)) continue;
+    if (!widget.checkValue(entry[2])) {
+      sorted.refused.push_back(&widget);
+      continue;
+    }
     if (auto* tabs = dynamic_cast<const Tabs*>(&widget)) reach.assumeActive(*tabs, entry[2].get<int>());
-    taken.push_back({&widget, &entry[2]});
+    sorted.taken.push_back({&widget, &entry[2]});
   }
-  return taken;
+  return sorted;
+}
+
+// The event does not run on data the user did not mean (a save without the refused text);
+// an answer still closes its box, which the browser has closed already, and rows only read.
+void Session::refuseValues(const std::vector<Widget*>& refused) {
+  message(app_->valueRefusedText);
+  for (Widget* widget : refused) widget->resendValue();
 }
 
 Session::Target Session::resolve(const json& event, const UploadedFile* upload, const Reach& reach) const {
@@ -213,15 +225,18 @@ void Session::handle(const json& request, json& response, const UploadedFile* up
   const json& values = valuesIt == request.end() ? kNoValues : *valuesIt;
   checkValues(values);
   Reach reach(*this);
-  const auto taken = takenValues(values, reach);
+  const Values sorted = sortValues(values, reach);
   Target target = resolve(*eventIt, upload, reach);
 
   seq_ = seq;
   idleSince_ = now();
   deadline_ = idleSince_ + app_->idleTimeoutMs;
-  for (const auto& [widget, value] : taken) widget->takeValue(*value);
+  for (const auto& [widget, value] : sorted.taken) widget->takeValue(*value);
+  const bool runs = sorted.refused.empty() || target.kind == Target::Answer ||
+                    (target.kind == Target::WidgetEvent && target.event == Event::Rows);
+  if (!sorted.refused.empty()) refuseValues(sorted.refused);
   pending_->upload = upload;
-  run(target, *eventIt);
+  if (runs) run(target, *eventIt);
   pending_->upload = nullptr;
   destroyPending();
   bool endAfter = pending_->endAfter;

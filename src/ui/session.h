@@ -47,6 +47,12 @@ struct App {
   std::string noText = "No";
   // Nesting allowed in a request's JSON; deeper requests are refused unread.
   int maxJsonDepth = 32;
+  // Characters an edit or memo takes unless the screen sets its own limit.
+  std::size_t maxTextLength = 65535;
+  // Shown when a value the user entered is refused (too long, or out of a list that changed).
+  std::string valueRefusedText =
+      "ERROR: Un dato ingresado no es válido o es demasiado largo y no se tomó. Revíselo y repita "
+      "la operación.";
   // Message for an upload over its control's limit.
   std::string uploadTooLargeText = "ERROR: El archivo supera el tamaño máximo permitido.";
 };
@@ -179,11 +185,16 @@ class Session {
     Widget* widget;
     const nlohmann::json* value;
   };
+  struct Values {
+    std::vector<Taken> taken;
+    std::vector<Widget*> refused;
+  };
   Target resolve(const nlohmann::json& event, const UploadedFile* upload, const Reach& reach) const;
   static bool reachable(const Widget& widget, Event event, const Reach& reach);
   void checkValues(const nlohmann::json& values) const;
   Widget& valueTarget(const nlohmann::json& entry) const;
-  std::vector<Taken> takenValues(const nlohmann::json& values, Reach& reach) const;
+  Values sortValues(const nlohmann::json& values, Reach& reach) const;
+  void refuseValues(const std::vector<Widget*>& refused);
   void run(const Target& target, const nlohmann::json& event);
   void startSession(const nlohmann::json& event);
   void flush(std::uint64_t seq, nlohmann::json& response);

@@ -116,6 +116,8 @@ class Widget {
   bool takesInput() const;
   // The control's own part: a read-only edit does not accept input.
   virtual bool acceptsInput() const { return true; }
+  // Sends every property again; the browser then shows the server's value, not a refused one.
+  void resendValue() { changed(kAll); }
   // Checks the extra arguments of an event before anything changes.
   virtual bool checkEvent(Event event, const nlohmann::json& args) const;
   virtual void dispatch(Event event, Key key, const nlohmann::json& args);

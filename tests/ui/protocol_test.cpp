@@ -47,8 +47,6 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
       {"unknown control", request(on("click", "bNoExiste"), typed)},
       {"unknown event", request(on("explode", "bMensajes"), typed)},
       {"value for unknown control", request(on("click", "bMensajes"), {{"TGalleryForm", "eX", "1"}})},
-      {"value of the wrong kind", request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", 5}})},
-      {"combo index out of range", request(on("click", "bMensajes"), {{"TGalleryForm", "cEstado", {7, "x"}}})},
       {"hidden control", request(on("click", "bTerminar"), typed)},
       {"disabled control", request(on("click", "bReiniciar"), typed)},
       {"event without handler", request(on("dblclick", "bMensajes"), typed)},
@@ -209,6 +207,33 @@ TEST(RequestJson, RefusesTextNestedBeyondTheLimit) {
   EXPECT_TRUE(ui::parseRequest(R"({"e":{"params":{"x":[[[1]]]}}})", 5).is_discarded());
   EXPECT_EQ(ui::parseRequest(R"({"e":{"params":{"x":[[1]]}}})", 5)["e"]["params"]["x"][0][0], 1);
   EXPECT_TRUE(ui::parseRequest("{\"seq\":", 32).is_discarded());
+}
+
+// The browser sent a refused value again with every later request, and each was refused.
+TEST_F(ProtocolTest, ARefusedValueIsDroppedWithAMessageAndTheEventWaits) {
+  s.perform([&] { form.eNombre.setMaxLength(5); });
+  for (const json& bad : {json{"TGalleryForm", "eNombre", "seis ch"}, json{"TGalleryForm", "eNombre", 5},
+                          json{"TGalleryForm", "cEstado", {7, "x"}}}) {
+    s.clearMessages();
+    s.perform([&] { form.eCodigo.clear(); });
+    json response;
+    s.session().handle(request(on("click", "bMensajes"), {bad, {"TGalleryForm", "eCodigo", "abc"}}), response);
+    EXPECT_EQ(form.eNombre.text(), "") << bad;
+    EXPECT_EQ(form.cEstado.itemIndex(), -1) << bad;
+    EXPECT_EQ(form.eCodigo.text(), "ABC") << bad << ": the other values are taken";
+    const auto& ops = response["ops"];
+    EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [&](const json& op) { return op.value("w", "") == bad[1]; }))
+        << bad << ": the browser gets the server's value back";
+    EXPECT_EQ(ops.back()["text"], driver.app().valueRefusedText) << bad;
+    EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const json& op) { return op["op"] == "msg"; }), 1)
+        << bad << ": bMensajes did not run";
+    json ok;  // the user's OK to the message box
+    s.session().handle(request({{"k", "answer"}, {"id", ops.back()["id"]}, {"yes", true}}), ok);
+  }
+  json response;
+  s.session().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "Eva"}}), response);
+  EXPECT_EQ(form.eNombre.text(), "Eva");
+  EXPECT_EQ(response["ops"].back()["text"], "ERROR: segundo");
 }
 
 TEST_F(ProtocolTest, AFileSentWithAnotherEventIsRefused) {

@@ -390,6 +390,10 @@ void GridDriver::sort(std::string_view field, bool descending) {
                   {"field", field}, {"desc", descending}});
 }
 
+void GridDriver::clickHeader(std::string_view field) {
+  session_->send({{"k", "sort"}, {"f", grid_->form().className()}, {"w", grid_->name()}, {"field", field}});
+}
+
 bool GridDriver::edit(std::size_t row, std::string_view field, std::string_view text) {
   session_->moveFocus(grid_);
   session_->send({{"k", "edit"}, {"f", grid_->form().className()}, {"w", grid_->name()},

@@ -44,6 +44,8 @@ class GridDriver {
   void doubleClick(std::size_t row);
   void press(Key key);
   void sort(std::string_view field, bool descending = false);
+  // A click on a column's header, as the browser sends it: the server turns the order over.
+  void clickHeader(std::string_view field);
   // Edits a cell; false when the server refused the edit (the row stays in edit).
   bool edit(std::size_t row, std::string_view field, std::string_view text);
   Grid& widget() const { return *grid_; }
