@@ -108,8 +108,7 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload, 
     return {Target::Answer};
   }
   Form* form = findForm(text(event, "f"));
-  if (!form || std::find(doomed_.begin(), doomed_.end(), form) != doomed_.end())
-    refuse("unknown form");
+  if (!form) refuse("unknown form");
   if (!form->shown()) refuse("event for a hidden form");
   if (kind == "close") {
     if (form->isMainWindow()) refuse("the main window cannot be closed");

@@ -180,6 +180,7 @@ class Session {
   };
   void adopt(std::unique_ptr<Form> form, const std::type_info& type);
   Form* findByType(const std::type_info& type) const;
+  bool doomed(const Form& form) const;
   struct Target;
   struct Taken {
     Widget* widget;
