@@ -2,15 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/session.h"
 #include "ui/text.h"
 
 namespace ui {
 
 Edit::Edit(Container& parent, std::string name, std::string text)
-    : Widget(parent, std::move(name), "edit"), text_(std::move(text)) {}
+    : Widget(parent, std::move(name), "edit"), text_(std::move(text)),
+      maxLength_(session().app().maxTextLength) {}
 
 Edit::Edit(Container& parent, std::string name, const char* kind)
-    : Widget(parent, std::move(name), kind) {}
+    : Widget(parent, std::move(name), kind), maxLength_(session().app().maxTextLength) {}
 
 Memo::Memo(Container& parent, std::string name) : Edit(parent, std::move(name), "memo") {}
 
@@ -39,6 +41,12 @@ void Edit::setReadOnly(bool readOnly) {
   changed(kOptions);
 }
 
+void Edit::setMaxLength(std::size_t characters) {
+  if (maxLength_ == characters) return;
+  maxLength_ = characters;
+  changed(kOptions);
+}
+
 void Edit::setUpperCase(bool upperCase) {
   if (upperCase_ == upperCase) return;
   upperCase_ = upperCase;
@@ -54,10 +62,13 @@ void Edit::writeProps(nlohmann::json& out, std::uint32_t props) const {
     out["pw"] = password_;
     out["ro"] = readOnly_;
     out["uc"] = upperCase_;
+    out["ml"] = maxLength_;
   }
 }
 
-bool Edit::checkValue(const nlohmann::json& value) const { return value.is_string(); }
+bool Edit::checkValue(const nlohmann::json& value) const {
+  return value.is_string() && characterCount(value.get_ref<const std::string&>()) <= maxLength_;
+}
 
 void Edit::takeValue(const nlohmann::json& value) {
   const auto& text = value.get_ref<const std::string&>();

@@ -21,11 +21,13 @@ class Edit : public Widget {
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool readOnly);
   void setUpperCase(bool upperCase);
+  // Characters the user may enter (the browser stops typing there); App::maxTextLength by default.
+  void setMaxLength(std::size_t characters);
 
   void writeProps(nlohmann::json& out, std::uint32_t props) const override;
   bool checkValue(const nlohmann::json& value) const override;
   void takeValue(const nlohmann::json& value) override;
-  bool takesInput() const override { return Widget::takesInput() && !readOnly_; }
+  bool acceptsInput() const override { return !readOnly_; }
 
  protected:
   Edit(Container& parent, std::string name, const char* kind);
@@ -34,6 +36,7 @@ class Edit : public Widget {
   enum : std::uint32_t { kText = kOwnFirst, kOptions = kOwnFirst << 1 };
   std::string text_;
   std::string placeholder_;
+  std::size_t maxLength_;
   bool password_ = false;
   bool readOnly_ = false;
   bool upperCase_ = false;

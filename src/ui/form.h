@@ -50,6 +50,9 @@ class Form : public Container {
   // Shows this form as a frame inside host (at its bounds) instead of as a window.
   void embedIn(Form& host);
   Form* host() const { return host_; }
+  // Stacking order of windows, as the browser stacks them: modal ones above the others,
+  // "on top" ones above all; among equals the one shown last.
+  int rank() const { return (onTop_ ? 200000 : 0) + (modal_ ? 100000 : 0) + z_; }
 
   // Shows the form above the others and starts its enabled timers.
   void show();

@@ -246,11 +246,19 @@ void Grid::dispatch(Event event, Key key, const nlohmann::json& args) {
   if (auto row = rowArg(args); row && event != Event::Rows) setRow(static_cast<int>(*row));
   switch (event) {
     case Event::Rows: return sendWindow(args);
-    case Event::Sort:
-      return setSortOrder({args["field"].get<std::string>(), args.value("desc", false)});
+    case Event::Sort: return setSortOrder(clickedOrder(args));
     case Event::Edit: return edit(args);
     default: return Widget::dispatch(event, key, args);
   }
+}
+
+// A header click without a direction turns the order over here, in the order the clicks
+// arrive: the browser may send a second click before the first one's answer.
+SortOrder Grid::clickedOrder(const nlohmann::json& args) const {
+  auto field = args["field"].get<std::string>();
+  auto desc = args.find("desc");
+  bool descending = desc != args.end() ? desc->get<bool>() : sort_.field == field && !sort_.descending;
+  return {std::move(field), descending};
 }
 
 void Grid::sendWindow(const nlohmann::json& args) {

@@ -92,6 +92,7 @@ class Grid : public Widget {
   Column* column(std::string_view field);
   const Column* column(std::string_view field) const;
   std::optional<std::size_t> fieldIndex(std::string_view field) const;
+  SortOrder clickedOrder(const nlohmann::json& args) const;
   void sendWindow(const nlohmann::json& args);
   void edit(const nlohmann::json& args);
   void rememberKey();

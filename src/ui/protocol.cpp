@@ -6,8 +6,11 @@
 
 #include "ui/params.h"
 #include "ui/placeholder_form.h"
+#include "ui/reach.h"
 #include "ui/session.h"
 #include "ui/session_pending.h"
+#include "ui/tabs.h"
+#include "ui/timer.h"
 
 namespace ui {
 
@@ -55,20 +58,39 @@ void Session::checkValues(const json& values) const {
     Form* form = findForm(entry[0].get_ref<const std::string&>());
     Widget* widget = form ? form->find(entry[1].get_ref<const std::string&>()) : nullptr;
     if (!widget) refuse("value for an unknown control");
-    if (!widget->checkValue(entry[2])) refuse("value of the wrong kind for " + widget->name());
   }
 }
 
-void Session::applyValues(const json& values) {
+Widget& Session::valueTarget(const json& entry) const {
+  return *findForm(entry[0].get_ref<const std::string&>())->find(entry[1].get_ref<const std::string&>());
+}
+
+// Controls the user cannot reach, and read-only ones, keep what the server gave them. A value
+// the control refuses (too long, out of range after the server changed the list) is set
+// apart: the browser must not send it again and again.
+Session::Values Session::sortValues(const json& values, Reach& reach) const {
+  Values sorted;
   for (const auto& entry : values) {
-    Widget* widget = findForm(entry[0].get_ref<const std::string&>())
-                         ->find(entry[1].get_ref<const std::string&>());
-    // Read-only, disabled and hidden controls keep what the server gave them.
-    if (widget->takesInput()) widget->takeValue(entry[2]);
+    Widget& widget = valueTarget(entry);
+    if (!widget.acceptsInput() || !reach.input(widget)) continue;
+    if (!widget.checkValue(entry[2])) {
+      sorted.refused.push_back(&widget);
+      continue;
+    }
+    if (auto* tabs = dynamic_cast<const Tabs*>(&widget)) reach.assumeActive(*tabs, entry[2].get<int>());
+    sorted.taken.push_back({&widget, &entry[2]});
   }
+  return sorted;
 }
 
-Session::Target Session::resolve(const json& event, const UploadedFile* upload) const {
+// The event does not run on data the user did not mean (a save without the refused text);
+// an answer still closes its box, which the browser has closed already, and rows only read.
+void Session::refuseValues(const std::vector<Widget*>& refused) {
+  message(app_->valueRefusedText);
+  for (Widget* widget : refused) widget->resendValue();
+}
+
+Session::Target Session::resolve(const json& event, const UploadedFile* upload, const Reach& reach) const {
   const std::string& kind = text(event, "k");
   if (kind == "start") {
     if (started_) refuse("session already started");
@@ -80,18 +102,17 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
     if (it == event.end() || !isCount(*it) || !event.contains("yes") ||
         !event["yes"].is_boolean())
       refuse("an answer needs id and yes");
-    auto id = it->get<std::uint64_t>();
-    if (std::none_of(questions_.begin(), questions_.end(),
-                     [&](const Question& q) { return q.id == id; }))
-      refuse("answer to no pending question");
+    // Boxes show one at a time, in order: only the oldest can be answered.
+    if (questions_.empty() || questions_.front().id != it->get<std::uint64_t>())
+      refuse("answer to no pending message");
     return {Target::Answer};
   }
   Form* form = findForm(text(event, "f"));
-  if (!form || std::find(doomed_.begin(), doomed_.end(), form) != doomed_.end())
-    refuse("unknown form");
+  if (!form) refuse("unknown form");
   if (!form->shown()) refuse("event for a hidden form");
   if (kind == "close") {
     if (form->isMainWindow()) refuse("the main window cannot be closed");
+    if (!reach.form(*form)) refuse("the window is out of the user's reach");
     return {Target::Close, form};
   }
   if (kind == "resize") {
@@ -102,12 +123,15 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   auto type = eventFromName(kind);
   if (!type) refuse("unknown event " + kind);
+  if (*type == Event::Custom && !scalarParams(event)) refuse("parameters must be plain values");
   if (!event.contains("w")) {
+    // Scripts of the page (it is being closed) speak whatever window is on top.
     if (*type == Event::Custom) {
       if (!form->handlesCustom(text(event, "name"))) refuse("no handler for this event");
       return {Target::FormEvent, form, nullptr, *type};
     }
     if (*type != Event::Key) refuse("event needs a control");
+    if (!reach.form(*form)) refuse("the window is out of the user's reach");
     Key key = keyOf(event);
     if (!form->handlesKey(key) && !(key == Key::Esc && !form->isMainWindow()))
       refuse("no handler for this key");
@@ -115,9 +139,7 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   Widget* widget = form->find(text(event, "w"));
   if (!widget) refuse("unknown control");
-  // A disabled grid still shows its rows.
-  if (!widget->shown() || (!widget->enabled() && *type != Event::Rows))
-    refuse("event for a hidden or disabled control");
+  if (!reachable(*widget, *type, reach)) refuse("event for a control out of the user's reach");
   if ((*type == Event::Upload) != (upload != nullptr)) refuse("upload out of place");
   Key key = Key::Enter;
   if (*type == Event::Key) {
@@ -126,6 +148,15 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload) 
   }
   if (!widget->checkEvent(*type, event)) refuse("the control does not take this event");
   return {Target::WidgetEvent, form, widget, *type, key};
+}
+
+// Rows a grid shows and timer ticks are the page's own work, not the user's touch: they
+// need only a visible control, whatever window is on top.
+bool Session::reachable(const Widget& widget, Event event, const Reach& reach) {
+  if (event == Event::Rows) return widget.shown();
+  if (auto* timer = dynamic_cast<const Timer*>(&widget); timer && event == Event::Timer)
+    return Reach::timer(*timer);
+  return reach.control(widget);
 }
 
 void Session::startSession(const json& event) {
@@ -192,14 +223,19 @@ void Session::handle(const json& request, json& response, const UploadedFile* up
   auto valuesIt = request.find("v");
   const json& values = valuesIt == request.end() ? kNoValues : *valuesIt;
   checkValues(values);
-  Target target = resolve(*eventIt, upload);
+  Reach reach(*this);
+  const Values sorted = sortValues(values, reach);
+  Target target = resolve(*eventIt, upload, reach);
 
   seq_ = seq;
   idleSince_ = now();
   deadline_ = idleSince_ + app_->idleTimeoutMs;
-  applyValues(values);
+  for (const auto& [widget, value] : sorted.taken) widget->takeValue(*value);
+  const bool runs = sorted.refused.empty() || target.kind == Target::Answer ||
+                    (target.kind == Target::WidgetEvent && target.event == Event::Rows);
+  if (!sorted.refused.empty()) refuseValues(sorted.refused);
   pending_->upload = upload;
-  run(target, *eventIt);
+  if (runs) run(target, *eventIt);
   pending_->upload = nullptr;
   destroyPending();
   bool endAfter = pending_->endAfter;

@@ -13,6 +13,7 @@
 #include "ui/image.h"
 #include "ui/pages.h"
 #include "ui/random.h"
+#include "ui/request_json.h"
 
 namespace ui {
 
@@ -219,7 +220,7 @@ void Router::end(const SlotPtr& slot) {
 
 void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& reply) {
   Session& session = slot->session;
-  json body = json::parse(upload ? percentDecode(request.eventHeader) : request.body, nullptr, false);
+  json body = parseRequest(upload ? percentDecode(request.eventHeader) : request.body, app_.maxJsonDepth);
   if (body.is_discarded() || !body.is_object()) {
     reply = jsonReply(400, {{"error", "malformed JSON"}});
     return;

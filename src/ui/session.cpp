@@ -64,21 +64,30 @@ Session::~Session() {
 void Session::adopt(std::unique_ptr<Form> form, const std::type_info& type) {
   form->className_ = plainName(type);
   form->type_ = type;
+  // Forms are kept by type; the browser names them by class name only, so two classes of one
+  // name in different namespaces would answer for each other.
+  for (const auto& other : forms_)
+    if (other->className_ == form->className_ && other->type_ != form->type_)
+      throw std::logic_error("two form classes named " + form->className_);
   created_.push_back(form.get());
   forms_.push_back(std::move(form));
 }
 
 Form* Session::findByType(const std::type_info& type) const {
   for (const auto& f : forms_)
-    if (f->type_ == type && std::find(doomed_.begin(), doomed_.end(), f.get()) == doomed_.end())
-      return f.get();
+    if (f->type_ == type && !doomed(*f)) return f.get();
   return nullptr;
 }
 
 Form* Session::findForm(std::string_view className) const {
   for (const auto& f : forms_)
-    if (f->className() == className) return f.get();
+    if (f->className() == className && !doomed(*f)) return f.get();
   return nullptr;
+}
+
+// Destroyed in this event: gone for every look-up, removed once the event ends.
+bool Session::doomed(const Form& form) const {
+  return std::find(doomed_.begin(), doomed_.end(), &form) != doomed_.end();
 }
 
 Form* Session::mainForm() const {
@@ -175,7 +184,10 @@ void Session::download(Resource resource) {
 void Session::openUrl(std::string url) { pushOp({{"op", "open"}, {"url", std::move(url)}}); }
 
 void Session::message(std::string text) {
-  pushOp({{"op", "msg"}, {"id", 0}, {"text", std::move(text)}, {"buttons", {app_->okText}}});
+  // A box waits for its OK like a question for its answer: nothing else is taken meanwhile.
+  std::uint64_t id = ++nextQuestion_;
+  questions_.push_back({id, nullptr, {}, {}});
+  pushOp({{"op", "msg"}, {"id", id}, {"text", std::move(text)}, {"buttons", {app_->okText}}});
 }
 
 void Session::question(Form& owner, std::string text, Handler yes, Handler no) {

@@ -24,6 +24,7 @@
 
 namespace ui {
 
+class Reach;
 class Session;
 
 // Milliseconds of a monotonic clock.
@@ -44,6 +45,14 @@ struct App {
   std::string okText = "Aceptar";
   std::string yesText = "Sí";
   std::string noText = "No";
+  // Nesting allowed in a request's JSON; deeper requests are refused unread.
+  int maxJsonDepth = 32;
+  // Characters an edit or memo takes unless the screen sets its own limit.
+  std::size_t maxTextLength = 65535;
+  // Shown when a value the user entered is refused (too long, or out of a list that changed).
+  std::string valueRefusedText =
+      "ERROR: Un dato ingresado no es válido o es demasiado largo y no se tomó. Revíselo y repita "
+      "la operación.";
   // Message for an upload over its control's limit.
   std::string uploadTooLargeText = "ERROR: El archivo supera el tamaño máximo permitido.";
 };
@@ -150,6 +159,8 @@ class Session {
   void end();
   std::int64_t idleDeadline() const { return deadline_; }
   std::uint64_t lastSeq() const { return seq_; }
+  // A message box or question waits for the user's answer.
+  bool answerPending() const { return !questions_.empty(); }
 
   // Change tracking for Widget and Form.
   void markDirty(Widget& widget);
@@ -181,10 +192,22 @@ class Session {
   };
   void adopt(std::unique_ptr<Form> form, const std::type_info& type);
   Form* findByType(const std::type_info& type) const;
+  bool doomed(const Form& form) const;
   struct Target;
-  Target resolve(const nlohmann::json& event, const UploadedFile* upload) const;
+  struct Taken {
+    Widget* widget;
+    const nlohmann::json* value;
+  };
+  struct Values {
+    std::vector<Taken> taken;
+    std::vector<Widget*> refused;
+  };
+  Target resolve(const nlohmann::json& event, const UploadedFile* upload, const Reach& reach) const;
+  static bool reachable(const Widget& widget, Event event, const Reach& reach);
   void checkValues(const nlohmann::json& values) const;
-  void applyValues(const nlohmann::json& values);
+  Widget& valueTarget(const nlohmann::json& entry) const;
+  Values sortValues(const nlohmann::json& values, Reach& reach) const;
+  void refuseValues(const std::vector<Widget*>& refused);
   void run(const Target& target, const nlohmann::json& event);
   void startSession(const nlohmann::json& event);
   void flush(std::uint64_t seq, nlohmann::json& response);

@@ -35,6 +35,10 @@ bool Tabs::checkValue(const nlohmann::json& value) const {
 
 void Tabs::takeValue(const nlohmann::json& value) { active_ = value.get<int>(); }
 
+bool Tabs::checkEvent(Event event, const nlohmann::json& args) const {
+  return event == Event::Change || Widget::checkEvent(event, args);
+}
+
 TabSheet::TabSheet(Tabs& tabs, std::string name, std::string caption)
     : Captioned(tabs, std::move(name), "tab", std::move(caption)), tabs_(tabs) {
   tabs_.sheets_.push_back(this);

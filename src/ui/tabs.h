@@ -27,6 +27,8 @@ class Tabs : public Container {
   void writeProps(nlohmann::json& out, std::uint32_t props) const override;
   bool checkValue(const nlohmann::json& value) const override;
   void takeValue(const nlohmann::json& value) override;
+  // The browser reports every switch at once, bound or not.
+  bool checkEvent(Event event, const nlohmann::json& args) const override;
 
  private:
   friend class TabSheet;
@@ -39,6 +41,7 @@ class TabSheet : public Captioned<Container> {
  public:
   TabSheet(Tabs& tabs, std::string name, std::string caption = {});
   ~TabSheet() override;
+  const Tabs& tabs() const { return tabs_; }
 
  private:
   Tabs& tabs_;

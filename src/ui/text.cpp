@@ -18,4 +18,11 @@ std::string upperCase(std::string_view text) {
   return out;
 }
 
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 }  // namespace ui

@@ -7,5 +7,7 @@ namespace ui {
 
 // Upper case of ASCII and Latin-1 letters (á → Á, ñ → Ñ) in UTF-8 text; others unchanged.
 std::string upperCase(std::string_view text);
+// Characters (code points) of UTF-8 text; a stray continuation byte counts as none.
+std::size_t characterCount(std::string_view text);
 
 }  // namespace ui

@@ -41,6 +41,11 @@ void Timer::writeProps(nlohmann::json& out, std::uint32_t props) const {
   }
 }
 
+bool Timer::checkEvent(Event event, const nlohmann::json& args) const {
+  if (event != Event::Timer) return Widget::checkEvent(event, args);
+  return handles(Event::Timer) && session().now() >= dueAt();
+}
+
 void Timer::dispatch(Event event, Key key, const nlohmann::json& args) {
   // Interval semantics: the next tick counts from this one, whatever the handler does.
   armedAt_ = session().now();

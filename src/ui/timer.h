@@ -31,7 +31,9 @@ class Timer : public Widget {
 
   void rearm();
   void writeProps(nlohmann::json& out, std::uint32_t props) const override;
-  bool takesInput() const override { return false; }
+  bool acceptsInput() const override { return false; }
+  // A tick is taken only once its interval has passed on the session's clock.
+  bool checkEvent(Event event, const nlohmann::json& args) const override;
   void dispatch(Event event, Key key, const nlohmann::json& args) override;
 
  private:

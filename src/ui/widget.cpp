@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/form.h"
+#include "ui/reach.h"
 #include "ui/session.h"
 
 namespace ui {
@@ -193,7 +194,7 @@ void Widget::writeProps(nlohmann::json& out, std::uint32_t props) const {
 
 bool Widget::checkValue(const nlohmann::json&) const { return false; }
 void Widget::takeValue(const nlohmann::json&) {}
-bool Widget::takesInput() const { return enabled_ && shown(); }
+bool Widget::takesInput() const { return acceptsInput() && Reach(session()).input(*this); }
 
 bool Widget::checkEvent(Event event, const nlohmann::json&) const {
   return event == Event::Key ? true : handles(event);

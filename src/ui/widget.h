@@ -111,8 +111,13 @@ class Widget {
   // Takes a value the browser reports; false when its shape is wrong for this control.
   virtual bool checkValue(const nlohmann::json& value) const;
   virtual void takeValue(const nlohmann::json& value);
-  // Whether the browser may change this control's value now.
-  virtual bool takesInput() const;
+  // Whether the browser may change this control's value now: the user reaches it
+  // (ui/reach.h) and the control itself accepts input.
+  bool takesInput() const;
+  // The control's own part: a read-only edit does not accept input.
+  virtual bool acceptsInput() const { return true; }
+  // Sends every property again; the browser then shows the server's value, not a refused one.
+  void resendValue() { changed(kAll); }
   // Checks the extra arguments of an event before anything changes.
   virtual bool checkEvent(Event event, const nlohmann::json& args) const;
   virtual void dispatch(Event event, Key key, const nlohmann::json& args);

@@ -107,6 +107,7 @@ TEST_F(EventsTest, ATimerOfAHiddenFormWaitsUntilItIsShown) {
 }
 
 TEST_F(EventsTest, ScriptEventsOfAnHtmlFrameReachTheirHandler) {
+  f.activate("pcDatos", 1);  // the frame's sheet
   f.raise("saludo", {{"texto", "hola"}}, "fHtml");
   EXPECT_EQ(f.text("kEco"), "Saludo: hola");
   EXPECT_THROW(f.raise("otro", {}, "fHtml"), ui::ProtocolError);

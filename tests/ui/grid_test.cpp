@@ -55,6 +55,18 @@ TEST_F(GridTest, SortingKeepsTheCurrentRow) {
   EXPECT_EQ(g.widget().text("Codigo"), "42");
 }
 
+// The browser chose the direction from the order it last heard of, so a second quick click
+// sorted ascending again.
+TEST_F(GridTest, EachHeaderClickTurnsTheOrderOverInTheOrderTheyArrive) {
+  g.clickHeader("Codigo");
+  EXPECT_EQ(g.text(0, "Codigo"), "1");
+  g.clickHeader("Codigo");
+  EXPECT_EQ(g.text(0, "Codigo"), "100000");
+  EXPECT_EQ(g.widget().text("Codigo"), "1") << "the current row stays current";
+  g.clickHeader("Nombre");
+  EXPECT_EQ(g.text(0, "Nombre"), "Producto 000000");
+}
+
 TEST_F(GridTest, DoubleClickActsOnTheClickedRow) {
   g.doubleClick(2);
   EXPECT_EQ(f.text("kEco"), "Abrir: " + g.text(2, "Nombre"));

@@ -9,7 +9,28 @@
 using gallery::TGalleryDialogForm;
 using gallery::TGalleryForm;
 
+namespace first {
+struct TDuplicada : ui::Form {
+  using ui::Form::Form;
+};
+}  // namespace first
+namespace second {
+struct TDuplicada : ui::Form {
+  using ui::Form::Form;
+};
+}  // namespace second
+
 namespace {
+
+// The browser names forms by class name: two classes of one name must not share it.
+TEST(Forms, TwoClassesOfOneNameInDifferentNamespacesAreRefused) {
+  ui::test::Driver driver{gallery::start};
+  auto& s = driver.open();
+  auto& one = s.session().form<first::TDuplicada>();
+  EXPECT_THROW(s.session().form<second::TDuplicada>(), std::logic_error);
+  EXPECT_EQ(s.session().find<first::TDuplicada>(), &one);
+  EXPECT_EQ(s.session().findForm("TDuplicada"), &one);
+}
 
 TEST(Forms, OneInstancePerClassUntilDestroyed) {
   ui::test::Driver driver{gallery::start};

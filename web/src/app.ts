@@ -12,12 +12,18 @@ export const app = {
   quietFocus: false,
 };
 
+// Values of controls out of the user's reach now (under a modal window, behind a message)
+// wait for a later request: the server would ignore them.
 export function takeValues(): [string, string, unknown][] {
   const values: [string, string, unknown][] = [];
-  for (const widget of app.dirty.values())
-    if (app.forms.get(widget.form.name)?.widgets.get(widget.name) === widget)
+  for (const [key, widget] of app.dirty) {
+    if (app.forms.get(widget.form.name)?.widgets.get(widget.name) !== widget) {
+      app.dirty.delete(key);
+    } else if (widget.reachable(true)) {
       values.push([widget.form.name, widget.name, widget.value()]);
-  app.dirty.clear();
+      app.dirty.delete(key);
+    }
+  }
   return values;
 }
 

@@ -66,9 +66,11 @@ export class Channel {
       const { status, answer } = await this.post(request, item.file);
       if (status === 200) this.seq++;
       if (status >= 400 && !answer.ops) {
-        // Refused before anything changed: the values stay for the next request.
+        // Refused before anything changed: the values stay for the next request, unless
+        // they are what made the request too large; sent again they would block every
+        // later request. (A value the server refuses comes back with a message instead.)
         console.warn("vq: refused", answer.error, item.event);
-        this.restore(values);
+        if (status !== 413) this.restore(values);
       }
       this.onAnswer(answer);
       return status === 200 ? answer : null;

@@ -31,7 +31,7 @@ export class FormView {
     close.className = "vq-close";
     close.textContent = "×";
     close.tabIndex = -1;
-    close.addEventListener("click", () => void app.channel.send({ k: "close", f: this.name }));
+    close.addEventListener("click", () => void app.channel.send({ k: "close", f: this.name }, { guard: () => this.reachable() }));
     this.bar.append(this.title, close);
     this.body = document.createElement("div");
     this.body.className = "vq-body";
@@ -49,6 +49,7 @@ export class FormView {
     for (const plan of plans) {
       const widget = makeWidget(this, plan.w, plan.k);
       const parent = plan.in ? this.widgets.get(plan.in) : undefined;
+      widget.parent = parent ?? null;
       this.widgets.set(plan.w, widget);
       widget.mount(parent ? parent.container() : this.body, plan.p);
       if (parent instanceof TabsView && widget instanceof TabView) parent.addSheet(widget);
@@ -77,6 +78,20 @@ export class FormView {
 
   isShown(): boolean {
     return !!this.props.vis && (!this.host || this.host.isShown());
+  }
+
+  // Shown and enabled with its hosts, and its window is the modal one on top or above it
+  // (the server's rule, ui/reach.h).
+  reachable(): boolean {
+    if (!this.isShown()) return false;
+    let window: FormView = this;
+    for (let f: FormView | null = this; f; f = f.host) {
+      if (f.props.en === false) return false;
+      window = f;
+    }
+    for (const other of app.forms.values())
+      if (other.props.modal && other.props.vis && !other.host && other.rank() > window.rank()) return false;
+    return true;
   }
 
   // Modal windows above the others, "on top" windows above all but the message boxes.

@@ -56,6 +56,6 @@ export function onKeyDown(e: KeyboardEvent) {
   if (key.startsWith("F")) e.preventDefault();
   if (form.keys.has(key) || (key === "Escape" && !form.props.main && !form.host)) {
     e.preventDefault();
-    void app.channel.send({ k: "key", f: form.name, key });
+    void app.channel.send({ k: "key", f: form.name, key }, { guard: () => form.reachable() });
   }
 }

@@ -51,7 +51,8 @@ function next() {
   row.className = "vq-message-buttons";
   const close = (answer: boolean) => {
     veil.remove();
-    if (message.ask) void app.channel.send({ k: "answer", id: message.id, yes: answer });
+    // The server takes nothing else until each of its boxes is answered, a message by its OK.
+    if (message.id) void app.channel.send({ k: "answer", id: message.id, yes: answer });
     next();
   };
   message.buttons.forEach((caption, i) => {

@@ -12,6 +12,7 @@
 #include "ui/edit.h"
 #include "ui/label.h"
 #include "ui/panel.h"
+#include "ui/reach.h"
 #include "ui/tabs.h"
 #include "ui/timer.h"
 
@@ -65,6 +66,7 @@ void TestSession::perform(const Handler& action) {
 }
 
 void TestSession::send(json event, const UploadedFile* upload) {
+  if (event["k"] != "answer") acknowledgeMessages();
   session_->setBrowserCookies({cookies_.begin(), cookies_.end()});
   json request = {{"seq", seq_ + 1}, {"v", std::exchange(values_, json::array())}, {"e", std::move(event)}};
   json response;
@@ -89,10 +91,9 @@ void TestSession::apply(const json& response) {
 void TestSession::applyOp(const json& op) {
   const auto& kind = op["op"].get_ref<const std::string&>();
   if (kind == "msg") {
-    if (op.value("ask", false))
-      questions_.emplace_back(op["id"].get<std::uint64_t>(), op["text"].get<std::string>());
-    else
-      messages_.push_back(op["text"].get<std::string>());
+    const bool ask = op.value("ask", false);
+    boxes_.push_back({op["id"].get<std::uint64_t>(), op["text"].get<std::string>(), ask});
+    if (!ask) messages_.push_back(op["text"].get<std::string>());
   } else if (kind == "focus") {
     focusForm_ = op["f"].get<std::string>();
     focusWidget_ = op["w"].get<std::string>();
@@ -111,18 +112,34 @@ void TestSession::applyOp(const json& op) {
 }
 
 std::optional<std::string> TestSession::question() const {
-  if (questions_.empty()) return std::nullopt;
-  return questions_.front().second;
+  for (const auto& box : boxes_)
+    if (box.ask) return box.text;
+  return std::nullopt;
 }
 
 void TestSession::answer(bool yes) {
-  if (questions_.empty()) throw std::logic_error("no question to answer");
-  auto id = questions_.front().first;
-  questions_.erase(questions_.begin());
+  acknowledgeMessages();
+  if (boxes_.empty()) throw std::logic_error("no question to answer");
+  auto id = boxes_.front().id;
+  boxes_.erase(boxes_.begin());
   send({{"k", "answer"}, {"id", id}, {"yes", yes}});
 }
 
+// The user reads each message and presses its button before doing anything else, as the
+// browser's boxes demand; a question stops this until the test answers it.
+void TestSession::acknowledgeMessages() {
+  while (!boxes_.empty() && !boxes_.front().ask && !session_->ended()) {
+    auto id = boxes_.front().id;
+    boxes_.erase(boxes_.begin());
+    send({{"k", "answer"}, {"id", id}, {"yes", true}});
+  }
+}
+
 void TestSession::setValue(const Widget& widget, json value) {
+  acknowledgeMessages();
+  // The browser lets nobody type where the user cannot reach; a test doing so is wrong.
+  if (!Reach(*session_).input(widget))
+    throw ProtocolError(widget.name() + " is out of the user's reach");
   for (auto& entry : values_)
     if (entry[0] == widget.form().className() && entry[1] == widget.name()) {
       entry[2] = std::move(value);
@@ -149,9 +166,9 @@ void TestSession::moveFocus(Widget* to) {
   Widget* from = focusedWidget();
   if (from == to) return;
   setFocusedQuietly(to);
-  if (from && from->shown() && from->enabled() && from->handles(Event::Exit))
+  if (from && Reach(*session_).control(*from) && from->handles(Event::Exit))
     send({{"k", "exit"}, {"f", from->form().className()}, {"w", from->name()}});
-  if (to && to->shown() && to->enabled() && to->handles(Event::Enter))
+  if (to && Reach(*session_).control(*to) && to->handles(Event::Enter))
     send({{"k", "enter"}, {"f", to->form().className()}, {"w", to->name()}});
 }
 
@@ -163,7 +180,7 @@ void TestSession::advance(std::int64_t milliseconds) {
     Timer* next = nullptr;
     for (const auto& form : session_->forms())
       for (Widget* w : form->widgets())
-        if (auto* t = dynamic_cast<Timer*>(w); t && t->enabled() && t->shown() && t->handles(Event::Timer))
+        if (auto* t = dynamic_cast<Timer*>(w); t && Reach::timer(*t) && t->handles(Event::Timer))
           if (!next || t->dueAt() < next->dueAt()) next = t;
     if (!next || next->dueAt() > target || session_->ended()) break;
     *clock_ = std::max(*clock_, next->dueAt());
@@ -263,9 +280,8 @@ void FormDriver::press(std::string_view name, Key key) {
   // Enter moves to the next control that can take the focus, in form order.
   const auto& all = form().widgets();
   auto at = std::find(all.begin(), all.end(), &w);
-  auto next = std::find_if(at + 1, all.end(), [](Widget* c) {
-    return takesFocus(*c) && c->shown() && c->enabled();
-  });
+  Reach reach(session_->session());
+  auto next = std::find_if(at + 1, all.end(), [&](Widget* c) { return takesFocus(*c) && reach.control(*c); });
   session_->moveFocus(next == all.end() ? nullptr : *next);
 }
 
@@ -372,6 +388,10 @@ void GridDriver::press(Key key) {
 void GridDriver::sort(std::string_view field, bool descending) {
   session_->send({{"k", "sort"}, {"f", grid_->form().className()}, {"w", grid_->name()},
                   {"field", field}, {"desc", descending}});
+}
+
+void GridDriver::clickHeader(std::string_view field) {
+  session_->send({{"k", "sort"}, {"f", grid_->form().className()}, {"w", grid_->name()}, {"field", field}});
 }
 
 bool GridDriver::edit(std::size_t row, std::string_view field, std::string_view text) {

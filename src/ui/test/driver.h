@@ -44,6 +44,8 @@ class GridDriver {
   void doubleClick(std::size_t row);
   void press(Key key);
   void sort(std::string_view field, bool descending = false);
+  // A click on a column's header, as the browser sends it: the server turns the order over.
+  void clickHeader(std::string_view field);
   // Edits a cell; false when the server refused the edit (the row stays in edit).
   bool edit(std::size_t row, std::string_view field, std::string_view text);
   Grid& widget() const { return *grid_; }
@@ -159,6 +161,12 @@ class TestSession {
   void setFocusedQuietly(Widget* widget);
 
  private:
+  struct Box {
+    std::uint64_t id;
+    std::string text;
+    bool ask;
+  };
+  void acknowledgeMessages();
   friend class Driver;
   void apply(const nlohmann::json& response);
   void applyOp(const nlohmann::json& op);
@@ -170,7 +178,8 @@ class TestSession {
   nlohmann::json values_ = nlohmann::json::array();
   nlohmann::json last_;
   std::vector<std::string> messages_;
-  std::vector<std::pair<std::uint64_t, std::string>> questions_;
+  // Message boxes and questions the browser would show, oldest first.
+  std::vector<Box> boxes_;
   std::vector<Download> downloads_;
   std::vector<std::string> opened_;
   std::string focusForm_, focusWidget_;

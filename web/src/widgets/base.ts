@@ -10,6 +10,8 @@ export abstract class WidgetView {
   props: Props = {};
   events = new Set<string>();
   keys = new Set<string>();
+  // The container it was placed in; null on the form's body.
+  parent: WidgetView | null = null;
 
   constructor(
     readonly form: FormView,
@@ -86,23 +88,40 @@ export abstract class WidgetView {
     s.height = height >= 0 ? `${height}px` : "";
   }
 
-  // Visible itself and in every container up to its form, enabled, and still on the page.
-  canRaise(): boolean {
+  // Still on the page, visible with every container up to its form.
+  isShown(): boolean {
     if (this.form.widgets.get(this.name) !== this || !this.form.isShown()) return false;
-    if (this.props.en === false) return false;
-    for (let el: HTMLElement | null = this.el; el && el !== this.form.el; el = el.parentElement)
-      if (el.hidden) return false;
+    for (let w: WidgetView | null = this; w; w = w.parent) if (w.props.vis === false) return false;
     return true;
+  }
+
+  // The server's rule of what the user can reach (ui/reach.h), so that nothing it would refuse
+  // is sent: shown and enabled with every container and window, on the active sheet (any
+  // sheet for values), its window on top of every modal one, no message box waiting.
+  reachable(anySheet = false): boolean {
+    if (!this.isShown() || messageShowing() || !this.form.reachable()) return false;
+    for (let w: WidgetView | null = this; w; w = w.parent)
+      if (w.props.en === false || (!anySheet && !w.onActiveSheet())) return false;
+    return true;
+  }
+
+  // A tab sheet answers whether it is the one its page control shows.
+  onActiveSheet(): boolean {
+    return true;
+  }
+
+  canRaise(): boolean {
+    return this.reachable();
   }
 
   markDirty() {
     app.dirty.set(`${this.form.name}\u0000${this.name}`, this);
   }
 
-  raise(kind: string, extra: Record<string, unknown> = {}): Promise<Answer | null> {
+  raise(kind: string, extra: Record<string, unknown> = {}, guard = () => this.canRaise()): Promise<Answer | null> {
     return app.channel.send(
       { k: kind, f: this.form.name, w: this.name, ...extra },
-      { busy: this.props.busy || undefined, guard: () => this.canRaise() },
+      { busy: this.props.busy || undefined, guard },
     );
   }
 

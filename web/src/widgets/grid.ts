@@ -151,7 +151,8 @@ export class GridView extends WidgetView {
   private async load() {
     if (!this.ready) return;
     const ticket = ++this.loading;
-    const answer = await this.raise("rows", { start: this.page * kPageSize, count: kPageSize });
+    // Showing rows is the page's own work: a grid under a modal window still fills.
+    const answer = await this.raise("rows", { start: this.page * kPageSize, count: kPageSize }, () => this.isShown());
     if (ticket !== this.loading || !answer?.rows) return;
     this.total = answer.rows.total;
     await this.table.setData(answer.rows.data);
@@ -177,10 +178,10 @@ export class GridView extends WidgetView {
     if (this.events.has(kind)) void this.raise(kind, { row });
   }
 
+  // The server turns the order over: two quick clicks are two turns, even when the second
+  // leaves before the first one's answer is back.
   private sortBy(field: string) {
-    const sort = this.props.sort;
-    const desc = !!sort && sort.f === field && !sort.d;
-    void this.raise("sort", { field, desc });
+    void this.raise("sort", { field });
   }
 
   private async edited(cell: any) {

@@ -30,6 +30,8 @@ export class EditView extends WidgetView {
       this.input.placeholder = p.ph;
       if (this.input instanceof HTMLInputElement) this.input.type = p.pw ? "password" : "text";
       this.input.readOnly = !!p.ro;
+      // The server refuses longer text; stop the typing where it would.
+      if (typeof p.ml === "number") this.input.maxLength = p.ml;
       this.el.classList.toggle("vq-readonly", !!p.ro);
       this.el.classList.toggle("vq-upper", !!p.uc);
     }

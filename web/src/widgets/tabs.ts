@@ -23,15 +23,20 @@ export class TabsView extends WidgetView {
   value() {
     return this.active;
   }
+  isActive(sheet: TabView) {
+    return this.sheets[this.active] === sheet;
+  }
   addSheet(sheet: TabView) {
     this.sheets.push(sheet);
+    sheet.owner = this;
     this.header.appendChild(sheet.tab);
     sheet.tab.addEventListener("click", () => {
       const index = this.sheets.indexOf(sheet);
       if (this.props.en === false || index === this.active) return;
       this.show(index);
       this.markDirty();
-      this.raiseIfBound("change");
+      // Sent at once, bound or not: values typed on the sheet left go before the switch.
+      void this.raise("change");
     });
     this.show(this.active);
   }
@@ -55,6 +60,10 @@ export class TabsView extends WidgetView {
 export class TabView extends WidgetView {
   tab!: HTMLButtonElement;
   page!: HTMLDivElement;
+  owner: TabsView | null = null;
+  onActiveSheet() {
+    return !this.owner || this.owner.isActive(this);
+  }
   protected build() {
     this.tab = document.createElement("button");
     this.tab.type = "button";

@@ -23,7 +23,9 @@ export class TimerView extends WidgetView {
     this.handle = window.setTimeout(() => void this.tick(), Math.max(1, this.props.int ?? 0));
   }
   private running(): boolean {
-    return this.props.en !== false && this.events.has("timer") && this.form.isShown();
+    // The server's rule for timers: enabled, visible with its containers, whatever window
+    // is on top. Its own element is always hidden.
+    return this.props.en !== false && this.events.has("timer") && (this.parent?.isShown() ?? this.form.isShown());
   }
   private async tick() {
     this.handle = 0;
