@@ -139,7 +139,8 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload, 
   }
   Widget* widget = form->find(text(event, "w"));
   if (!widget) refuse("unknown control");
-  if (!reachable(*widget, *type, reach)) refuse("event for a control out of the user's reach");
+  if (!reachable(*widget, *type, reach))
+    refuse("event for " + form->className() + "." + widget->name() + ", out of the user's reach");
   if ((*type == Event::Upload) != (upload != nullptr)) refuse("upload out of place");
   Key key = Key::Enter;
   if (*type == Event::Key) {

@@ -156,8 +156,10 @@ TEST_F(SearchDialogTest, AScannedTextLosesItsMarkersAndEliminarShowsEverything) 
   EXPECT_EQ(d.text("eBuscar"), "Premier");
   ASSERT_EQ(f.grid("gProductos").rowCount(), 1u);
   // The filter stays when the list is read again.
+  d.press(ui::Key::Esc);
   f.click("bActualizar");
   EXPECT_EQ(f.grid("gProductos").rowCount(), 1u);
+  f.click("botonBuscar");
   d.click("bEliminar");
   EXPECT_EQ(d.text("eBuscar"), "");
   EXPECT_EQ(f.grid("gProductos").rowCount(), 3u);

@@ -15,6 +15,11 @@ using testing::StartsWith;
 
 namespace fs = std::filesystem;
 
+// Sheets of the company editor, in their order.
+constexpr int kLogotipo = 1;
+constexpr int kSucursales = 2;
+constexpr int kTributaria = 3;
+
 class TEmpresasTest : public ShellTest {
  protected:
   ~TEmpresasTest() override {
@@ -202,6 +207,7 @@ TEST_F(TEmpresasTest, BranchesStartFromTheCompanyDataAndKeepANameInUse) {
   db().query("UPDATE empresas SET Direccion = 'Calle 5', TelefonoMovil = '3001'").execute();
   auto& s = loginMaster();
   auto f = editAndina(s);
+  f.activate("pcDatos", kSucursales);
   f.type("eNuevaSucursal", "Norte");
   f.click("bAgregarSucursal");
   auto norte = db().query("SELECT * FROM sucursales WHERE Nombre = 'Norte'").one();
@@ -214,7 +220,9 @@ TEST_F(TEmpresasTest, BranchesStartFromTheCompanyDataAndKeepANameInUse) {
   EXPECT_TRUE(grid.edit(1, "Barrio", "La Floresta"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM sucursales WHERE Nombre = 'Norte 2' AND Barrio = 'La Floresta'"), 1);
   // Resolutions of the first branch name it, so it may no longer change or go.
+  f.activate("pcDatos", kTributaria);
   f.click("bAgregarResolucion");
+  f.activate("pcDatos", kSucursales);
   s.clearMessages();
   EXPECT_FALSE(grid.edit(0, "Nombre", "Centro"));
   EXPECT_FALSE(grid.edit(1, "Nombre", "Principal"));
@@ -231,6 +239,7 @@ TEST_F(TEmpresasTest, BranchesStartFromTheCompanyDataAndKeepANameInUse) {
 TEST_F(TEmpresasTest, ResolutionsAreTypedInPlaceAndDocumentsTakeTheNewest) {
   auto& s = loginMaster();
   auto f = editAndina(s);
+  f.activate("pcDatos", kTributaria);
   f.click("bAgregarResolucion");
   f.click("bAgregarResolucion");
   auto grid = f.grid("gResoluciones");
@@ -256,6 +265,7 @@ TEST_F(TEmpresasTest, ALongTradeNameStillFindsItsResolution) {
   completarAndina();
   auto& s = loginMaster();
   auto f = editAndina(s);
+  f.activate("pcDatos", kTributaria);
   f.click("bAgregarResolucion");
   f.type("eRazonSocial", "Comercializadora Andina del Pacifico S.A.S.");
   f.click("bGuardar");
@@ -265,6 +275,7 @@ TEST_F(TEmpresasTest, ALongTradeNameStillFindsItsResolution) {
 TEST_F(TEmpresasTest, TheLogoMustBeAPictureAndIsStoredInTheDatabase) {
   auto& s = loginMaster();
   auto f = editAndina(s);
+  f.activate("pcDatos", kLogotipo);
   f.upload("bCargarLogo", "../../Control.ini", "[Servidor]\nClave=x");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: La imágen debe estar en formatos JPG, BMP ó PNG."));
   s.clearMessages();
@@ -287,6 +298,7 @@ TEST_F(TEmpresasTest, TheBindingWordsCannotNameACompanyOrABranch) {
   f.type("eRazonSocial", " todas ");
   s.clearMessages();
   f.click("bGuardar");
+  f.activate("pcDatos", kSucursales);
   f.type("eNuevaSucursal", "Todos");
   f.click("bAgregarSucursal");
   EXPECT_FALSE(f.grid("gSucursales").edit(0, "Nombre", "TODAS"));

@@ -176,6 +176,10 @@ TEST_F(TListadoBodegasTest, TheChosenWarehouseBecomesThisBrowsersDefault) {
 TEST_F(TListadoBodegasTest, AWarehouseOfAnotherCompanyCannotBecomeTheDefault) {
   addCompany("Andina Sur", nit() + "1");
   auto& s = loginMaster();
+  auto elegir = s.form("TSeleccionEmpresaForm");  // two companies: the login asks for one
+  elegir.pick("cEmpresas", "Comercial Andina");
+  elegir.click("bSeleccionar");
+  s.form("TSeleccionSucursalForm").click("bSeleccionar");
   auto f = list(s);
   create(f, "Sur", "Andina Sur");
   s.clearMessages();

@@ -229,6 +229,7 @@ TEST_F(ProductEditorTest, ExtraCodesAreUniqueOverTheWholeTable) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM productos_codigos WHERE Plu = 'P1' AND Codigo = 'SER-1' AND Unico = 1"), 1);
 
   auto g = editor(s, Modo::Creando);
+  g.activate("pcDatos", 1);
   s.clearMessages();
   g.click("bAgregarCodigo");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: Digite primero el código PLU de este producto para poder ingresar "

@@ -127,6 +127,7 @@ TEST_F(ProductListTest, TheQuickSearchNarrowsTheListAndRefreshShowsNewRows) {
   EXPECT_EQ(f.grid("gProductos").text(0, "Plu"), "P2");
   d.type("eBuscar", "");
   d.press("eBuscar", ui::Key::Enter);
+  d.press(ui::Key::Esc);
   addProduct("P3", "Azucar");
   EXPECT_EQ(f.grid("gProductos").rowCount(), 2u);
   f.click("bActualizar");

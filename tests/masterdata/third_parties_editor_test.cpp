@@ -8,6 +8,7 @@ using testing::IsEmpty;
 
 namespace {
 constexpr const char* kGuardado = "INFO: Datos guardatos exitosamente.";
+constexpr int kAdicional = 1;  // the editor's "Información adicional" sheet
 
 std::string today() {
   std::string d = ui::formatDate(common::today());  // dd/MM/yyyy
@@ -275,6 +276,7 @@ TEST_F(ThirdPartiesTest, ANewCreditLineIsAllAvailableAnUntouchedOneKeepsWhatIsLe
   complete("C1");
   auto& s = loginMaster();
   auto f = editFirst(s, "Cliente");
+  f.activate("pcDatos", kAdicional);
   EXPECT_EQ(f.text("editCupo"), "$1.000,00");
   EXPECT_EQ(f.text("editCupoDisponible"), "$400,00");
   EXPECT_FALSE(f.widget<ui::Edit>("editCupoDisponible").takesInput());
@@ -290,6 +292,7 @@ TEST_F(ThirdPartiesTest, ANewCreditLineIsAllAvailableAnUntouchedOneKeepsWhatIsLe
   f.click("botonGuardar");
   EXPECT_EQ(stored("C1", "CupoDisponible"), "250");
   f = editFirst(s, "Cliente");
+  f.activate("pcDatos", kAdicional);
   f.type("editCupo", "1.500.000");
   f.leave("editCupo");
   EXPECT_EQ(f.text("editCupo"), "$1.500.000,00");

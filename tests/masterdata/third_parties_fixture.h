@@ -42,6 +42,9 @@ class ThirdPartiesTest : public ShellTest {
   }
 
   ui::test::FormDriver list(ui::test::TestSession& s, const std::string& rol) {
+    // The editor is modal over the list: the user closes it before going back.
+    if (auto* editor = s.session().find<TFormularioTercerosForm>(); editor && editor->visible())
+      s.form("TFormularioTercerosForm").close();
     s.perform([&] { s.session().form<TListadoTercerosForm>().abrir(rol); });
     s.runDueTimers();
     return s.form("TListadoTercerosForm");

@@ -167,6 +167,7 @@ TEST_F(TUsuariosTest, OnlyTheUserThemselvesSeesAndChangesTheirPassword) {
   EXPECT_TRUE(eva.widget<ui::Edit>("eNumeroIdentificacion").readOnly());
   eva.click("bGuardar");
   EXPECT_TRUE(login(correo("2"), "Eva-1").session().loggedIn()) << "saving keeps the password";
+  eva.close();
 
   auto self = edit(id("1"));
   EXPECT_TRUE(self.visible("eClave"));

@@ -91,6 +91,7 @@ TEST_F(QuickSearchTest, AThirdPartyOpensInItsRoleOnlyWithThatRolesPermission) {
     EXPECT_TRUE(e.visible()) << c.text;
     EXPECT_EQ(e.text("kTitulo"), c.titulo);
     EXPECT_EQ(e.text("editNumeroIdentificacion"), c.numero);
+    e.close();
   }
   int usuario = 2;
   for (const Case& c : cases) {

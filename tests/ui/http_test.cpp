@@ -82,6 +82,8 @@ TEST_F(HttpTest, EventsAnswerWithOperationsGzippedWhenLarge) {
   EXPECT_EQ(start.data()["ops"][0]["f"], "TGalleryForm");
   Response gz = event(click("bMensajes"), json::array(), {{"Accept-Encoding", "gzip"}});
   EXPECT_EQ(gz.headers.count("Content-Encoding"), 0u) << "small answers go as they are";
+  // The server takes a timer only once its interval (250 ms) has passed on its own clock.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Response big = event({{"k", "timer"}, {"f", "TGalleryForm"}, {"w", "tCargar"}});
   ASSERT_EQ(big.status, 200);
   Response rows = event({{"k", "rows"}, {"f", "TGalleryForm"}, {"w", "gDatos"}, {"start", 0}, {"count", 50}},

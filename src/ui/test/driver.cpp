@@ -139,7 +139,7 @@ void TestSession::setValue(const Widget& widget, json value) {
   acknowledgeMessages();
   // The browser lets nobody type where the user cannot reach; a test doing so is wrong.
   if (!Reach(*session_).input(widget))
-    throw ProtocolError(widget.name() + " is out of the user's reach");
+    throw ProtocolError(widget.form().className() + "." + widget.name() + " is out of the user's reach");
   for (auto& entry : values_)
     if (entry[0] == widget.form().className() && entry[1] == widget.name()) {
       entry[2] = std::move(value);
@@ -322,8 +322,11 @@ void FormDriver::select(std::string_view listBox, std::vector<int> indexes) {
 
 void FormDriver::activate(std::string_view tabs, int index) {
   Widget& w = widget(tabs);
+  // Clicking a sheet's tab takes the focus first, so the control left behind gets its exit.
+  session_->moveFocus(nullptr);
   session_->setValue(w, index);
-  if (w.handles(Event::Change)) session_->send(event("change", tabs));
+  // As the browser does: sent at once, bound or not, so the sheet is reachable from now on.
+  session_->send(event("change", tabs));
 }
 
 void FormDriver::upload(std::string_view name, std::string fileName, std::string bytes) {
