@@ -18,6 +18,12 @@ class TUsuariosTest : public ShellTest {
     s.runDueTimers();
     return f;
   }
+  // The user editor in create mode, opened from the list.
+  ui::test::FormDriver newUser(ui::test::TestSession& s) {
+    list(s).click("bNuevo");
+    s.runDueTimers();
+    return s.form("TFormularioUsuariosForm");
+  }
   // Selects the list's row of the user with this identification number.
   void selectUser(ui::test::FormDriver& f, const std::string& numero) {
     auto grid = f.grid("gUsuarios");
@@ -100,10 +106,7 @@ TEST_F(TUsuariosTest, TheEditorListsEveryMissingFieldInOrder) {
 
 TEST_F(TUsuariosTest, ANewUserIsStoredWithAHashAndCanLogIn) {
   auto& s = loginMaster();
-  auto l = list(s);
-  l.click("bNuevo");
-  s.runDueTimers();
-  auto f = s.form("TFormularioUsuariosForm");
+  auto f = newUser(s);
   fill(f, id("5"), correo("5"));
   f.pick("cEmpresa", "Comercial Andina");
   f.click("bGuardar");
@@ -112,7 +115,7 @@ TEST_F(TUsuariosTest, ANewUserIsStoredWithAHashAndCanLogIn) {
   EXPECT_TRUE(password::verify(row.text("Clave"), "Luis-2024"));
   EXPECT_EQ(row.text("Empresa"), "Comercial Andina");
   EXPECT_EQ(row.text("Sucursal"), "Todas");
-  EXPECT_EQ(l.grid("gUsuarios").rowCount(), 2u);
+  EXPECT_EQ(s.form("TListadoUsuariosForm").grid("gUsuarios").rowCount(), 2u);
   EXPECT_THAT(auditActions(), ElementsAre("CREA NUEVO USUARIO " + id("5") + "-Luis Pérez"));
 
   // A second save edits the same user rather than creating another.
@@ -236,10 +239,7 @@ TEST_F(TUsuariosTest, APhotoChosenForANewUserIsWrittenOnlyWithThatUser) {
       .execute();
   std::string png = test::tinyPng();
   auto& s = loginMaster();
-  auto l = list(s);
-  l.click("bNuevo");
-  s.runDueTimers();
-  auto f = s.form("TFormularioUsuariosForm");
+  auto f = newUser(s);
   f.type("eNumeroIdentificacion", id("2"));
   f.upload("uFoto", "foto.png", png);
   EXPECT_EQ(db().query("SELECT Imagen FROM fotografias WHERE Enlace = :N").bind("N", id("2")).one().text("Imagen"), "eva");
@@ -260,10 +260,7 @@ TEST_F(TUsuariosTest, APhotoChosenForANewUserIsWrittenOnlyWithThatUser) {
 
 TEST_F(TUsuariosTest, ANewPasswordNeedsEightCharacters) {
   auto& s = loginMaster();
-  auto l = list(s);
-  l.click("bNuevo");
-  s.runDueTimers();
-  auto f = s.form("TFormularioUsuariosForm");
+  auto f = newUser(s);
   fill(f, id("5"), correo("5"));
   f.type("eClave", "Luis-24");
   s.clearMessages();
