@@ -15,7 +15,12 @@ Form::Form(Session& session) : Container(RootTag{}, session, "form"), session_(&
   visible_ = false;
 }
 
-Form::~Form() = default;
+// The session forgets a changed window while it is still one: by the time the widget part is
+// destroyed, the object is no longer a Form to ask for its session.
+Form::~Form() {
+  if (dirty_ != 0) session_->forget(*this);
+  dirty_ = 0;
+}
 
 void Form::add(Widget& widget) {
   if (find(widget.name()))
