@@ -18,6 +18,14 @@ class TUsuariosTest : public ShellTest {
     s.runDueTimers();
     return f;
   }
+  // The permissions window of one user, opened from the list.
+  ui::test::FormDriver permissionsOf(ui::test::TestSession& s, const std::string& numero) {
+    auto l = list(s);
+    selectUser(l, numero);
+    l.click("bPermisos");
+    s.runDueTimers();
+    return s.form("TPermisosForm");
+  }
   // The user editor in create mode, opened from the list.
   ui::test::FormDriver newUser(ui::test::TestSession& s) {
     list(s).click("bNuevo");
@@ -186,11 +194,7 @@ TEST_F(TUsuariosTest, OnlyTheUserThemselvesSeesAndChangesTheirPassword) {
 TEST_F(TUsuariosTest, ProfilesAndSinglePermissionsWriteTheirStrings) {
   addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2"), .permisos = "-"});
   auto& s = loginMaster();
-  auto l = list(s);
-  selectUser(l, id("2"));
-  l.click("bPermisos");
-  s.runDueTimers();
-  auto f = s.form("TPermisosForm");
+  auto f = permissionsOf(s, id("2"));
   EXPECT_TRUE(f.widget<ui::ListBox>("pPermisos").selected().empty());
   auto stored = [&] { return db().query("SELECT * FROM permisos WHERE Usuario = :U").bind("U", id("2")).one(); };
 
@@ -272,11 +276,7 @@ TEST_F(TUsuariosTest, ANewPasswordNeedsEightCharacters) {
 TEST_F(TUsuariosTest, PermissionChangesLeaveAnAuditRowEach) {
   addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2"), .permisos = "-"});
   auto& s = loginMaster();
-  auto l = list(s);
-  selectUser(l, id("2"));
-  l.click("bPermisos");
-  s.runDueTimers();
-  auto f = s.form("TPermisosForm");
+  auto f = permissionsOf(s, id("2"));
   f.pick("comboPerfil", "Gerente");
   f.select("pPermisos", {0, 5});
   f.click("bGuardar");  // the row exists: nothing new to record
