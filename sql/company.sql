@@ -241,6 +241,18 @@ CREATE TABLE IF NOT EXISTS componentes (
   KEY ix_componentes_hijo (Hijo)
 ) ENGINE=InnoDB;
 
+-- Quantity price breaks of a product: a sales line whose quantity falls in [Minimo, Maximo]
+-- takes PrecioPublico.
+CREATE TABLE IF NOT EXISTS escalas (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Plu VARCHAR(20) NOT NULL,
+  Minimo DOUBLE NOT NULL DEFAULT 0,
+  Maximo DOUBLE NOT NULL DEFAULT 0,
+  PrecioPublico DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (Id),
+  KEY ix_escalas_plu (Plu)
+) ENGINE=InnoDB;
+
 -- ---------------------------------------------------------------------------------------
 -- Third parties and banks
 -- ---------------------------------------------------------------------------------------
@@ -298,4 +310,102 @@ CREATE TABLE IF NOT EXISTS terceros (
   UNIQUE KEY uk_terceros_identificacion (NumeroIdentificacion),
   KEY ix_terceros_nombre (Nombre),
   KEY ix_terceros_correo (CorreoElectronico)
+) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Sales and purchase documents
+-- ---------------------------------------------------------------------------------------
+
+-- One row per document of the seven commercial types (CT, PD, RV, FV, OC, RC, FC). The
+-- column order matters: reports copy rows with SELECT * into tables of the same layout.
+-- The link columns hold the numbers of the documents of the same chain, "0" when none.
+CREATE TABLE IF NOT EXISTS documentos_maestro (
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Registrada',
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Numero INT NOT NULL,
+  Cotizacion VARCHAR(20) NOT NULL DEFAULT '0',
+  Pedido VARCHAR(20) NOT NULL DEFAULT '0',
+  Remision VARCHAR(20) NOT NULL DEFAULT '0',
+  Factura VARCHAR(20) NOT NULL DEFAULT '0',
+  FacturaProveedor VARCHAR(20) NOT NULL DEFAULT '0',
+  OrdenCompra VARCHAR(20) NOT NULL DEFAULT '0',
+  Compra VARCHAR(20) NOT NULL DEFAULT '0',
+  Fecha DATE NULL DEFAULT NULL,
+  Hora TIME NULL DEFAULT NULL,
+  Vencimiento DATE NULL DEFAULT NULL,
+  Usuario VARCHAR(20) NOT NULL DEFAULT '',
+  Vendedor VARCHAR(20) NOT NULL DEFAULT '',
+  Tercero VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  SubTotal DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Descuento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Iva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Excento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Excluido DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  IpoConsumo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ReteFuente DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ReteIca DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ReteIva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ReteCree DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Total DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Letras VARCHAR(255) NOT NULL DEFAULT '',
+  CostoGravado DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoExcento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoExcluido DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoIva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoTotal DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  PorcentajeUtilidad DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ValorUtilidad DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Efectivo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Cambio DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Credito DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Cheque DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Tarjeta DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Consignacion DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Bono DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ObservacionesFormaPago VARCHAR(255) NOT NULL DEFAULT '',
+  CuentaBanco VARCHAR(50) NOT NULL DEFAULT '',
+  AprobacionTarjeta VARCHAR(20) NOT NULL DEFAULT '',
+  Contabilizado TINYINT(1) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Empresa, Sucursal, Documento, Numero),
+  KEY ix_documentos_maestro_estado (Estado),
+  KEY ix_documentos_maestro_fecha (Fecha),
+  KEY ix_documentos_maestro_vencimiento (Vencimiento),
+  KEY ix_documentos_maestro_usuario (Usuario),
+  KEY ix_documentos_maestro_vendedor (Vendedor),
+  KEY ix_documentos_maestro_tercero (Tercero)
+) ENGINE=InnoDB;
+
+-- One row per product line; the lines of a document share its four key columns.
+CREATE TABLE IF NOT EXISTS documentos_detalle (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Numero INT NOT NULL,
+  Codigo VARCHAR(50) NOT NULL DEFAULT '',
+  Plu VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(100) NOT NULL DEFAULT '',
+  Cantidad DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Costo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Precio DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Descuento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  PrecioConDescuento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  IpoConsumo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoGravado DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoExcluido DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoExcento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CostoIva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Bodega VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_documentos_detalle_documento (Empresa, Sucursal, Documento, Numero),
+  KEY ix_documentos_detalle_codigo (Codigo),
+  KEY ix_documentos_detalle_plu (Plu),
+  KEY ix_documentos_detalle_bodega (Bodega),
+  KEY ix_documentos_detalle_iva (Iva)
 ) ENGINE=InnoDB;

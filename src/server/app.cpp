@@ -50,6 +50,7 @@ void prepareManager(const Configuration& config) {
   try {
     db::Connection connection(config.mysql());
     ensureManager(connection);
+    upgradeAccountDatabases(connection);
   } catch (const db::Error& e) {
     std::cerr << "velquor: the global database is not ready: " << e.what() << '\n';
   }

@@ -1,10 +1,12 @@
 #include "server/schema.h"
 
 #include <algorithm>
+#include <iostream>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "db/error.h"
 #include "server/sql_scripts.h"
 
 namespace server {
@@ -32,6 +34,22 @@ void widenCities(db::Connection& c, std::initializer_list<std::string_view> tabl
     c.runScript("ALTER TABLE " + db::Identifier::checked(table).quoted() +
                 " MODIFY Ciudad VARCHAR(80) NOT NULL DEFAULT ''");
   }
+}
+
+bool routineExists(db::Connection& c, std::string_view routine) {
+  return c.query("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                 "AND ROUTINE_NAME = :Rutina")
+             .bind("Rutina", routine)
+             .one()[0]
+             .integer() > 0;
+}
+
+// The scripts create only what is missing; the routines are replaced when one is missing.
+void addMissingObjects(db::Connection& c) {
+  if (tableExists(c, "documentos_maestro") && tableExists(c, "escalas") && routineExists(c, "totaliza_documentos"))
+    return;
+  c.runScript(k_company_sql);
+  c.runScript(k_routines_sql);
 }
 
 }  // namespace
@@ -70,6 +88,21 @@ void upgradeCompanyDatabase(db::Connection& company) {
   if (columnType(company, "usuarios", "Activo") != "smallint")
     company.runScript("ALTER TABLE usuarios MODIFY Activo SMALLINT NOT NULL DEFAULT 1");
   widenCities(company, {"usuarios", "empresas", "sucursales"});
+}
+
+void upgradeAccountDatabases(db::Connection& connection) {
+  auto names = connection.query("SELECT DISTINCT u.BaseDeDatos FROM manager.usuarios u JOIN information_schema.SCHEMATA s "
+                                "ON s.SCHEMA_NAME = u.BaseDeDatos")
+                   .all();
+  for (const db::Row& row : names) {
+    std::string name = row[0].text();
+    try {
+      connection.use(db::Identifier::checked(name));
+      addMissingObjects(connection);
+    } catch (const db::Error& e) {
+      std::cerr << "velquor: the database " << name << " could not be brought up to date: " << e.what() << '\n';
+    }
+  }
 }
 
 }  // namespace server
