@@ -2,6 +2,7 @@
 
 #include "common/session_context.h"
 #include "server/TSeleccionEmpresaForm.h"
+#include "server/schema.h"
 #include "server/shell_fixture.h"
 
 using testing::ElementsAre;
@@ -145,7 +146,7 @@ TEST_F(TMainMenuFormTest, ClosingThePageClosesTheSessionRow) {
 TEST_F(TMainMenuFormTest, AnOlderAccountIsUpgradedAtLogin) {
   db().runScript("ALTER TABLE empresas DROP COLUMN Iva");
   db().runScript("ALTER TABLE usuarios MODIFY Activo INT NOT NULL DEFAULT 1");
-  db().runScript("CREATE TABLE documentos_maestro (Id INT PRIMARY KEY, Total DOUBLE)");
+  db().runScript("ALTER TABLE documentos_maestro DROP COLUMN Letras");
   addUser({.numero = id("1"), .correo = correo("1")});
   auto& s = login(correo("1"), "Clave-1");
   EXPECT_EQ(common::context(s.session()).vIva, "Incluido");
@@ -155,4 +156,18 @@ TEST_F(TMainMenuFormTest, AnOlderAccountIsUpgradedAtLogin) {
   };
   EXPECT_EQ(type("usuarios", "Activo"), "smallint");
   EXPECT_EQ(type("documentos_maestro", "Letras"), "varchar");
+}
+
+// The global database names the account through its users; a start adds what is missing.
+TEST_F(TMainMenuFormTest, AStartAddsMissingTablesAndRoutinesToEveryAccount) {
+  db().runScript("DROP TABLE escalas");
+  db().runScript("DROP PROCEDURE totaliza_documentos");
+  addUser({.numero = id("1"), .correo = correo("1")});
+  db::Connection c(vq::test::serverSettings());
+  server::upgradeAccountDatabases(c);
+  auto count = [&](const char* sql) { return db().query(sql).one()[0].integer(); };
+  EXPECT_EQ(count("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                  "AND TABLE_NAME = 'escalas'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                  "AND ROUTINE_NAME = 'totaliza_documentos'"), 1);
 }
