@@ -9,6 +9,14 @@
 -- City columns hold a whole entry of the city list ("MUNICIPIO - Departamento", up to 70
 -- characters).
 
+-- Which version of these scripts last ran here, so that a start runs them only when they
+-- changed.
+CREATE TABLE IF NOT EXISTS version_esquema (
+  Parte VARCHAR(20) NOT NULL,
+  Huella VARCHAR(64) NOT NULL,
+  PRIMARY KEY (Parte)
+) ENGINE=InnoDB;
+
 -- ---------------------------------------------------------------------------------------
 -- Users and permissions
 -- ---------------------------------------------------------------------------------------

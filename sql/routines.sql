@@ -9,6 +9,9 @@
 -- withholdings are shown beside it and never taken off it. Each routine reads the lines of
 -- one document through its key index, so a long document costs one pass per call.
 
+-- The movement, transfer, return and entry routines are created before their tables exist
+-- (a routine names its tables only when it runs); the editors of those records call them.
+
 DELIMITER $$
 
 DROP PROCEDURE IF EXISTS totaliza_documentos$$
@@ -57,6 +60,105 @@ BEGIN
                                 ELSE ROUND((vBase + vExcento + vExcluido - (vCostoTotal - vCostoIva))
                                            / (vBase + vExcento + vExcluido) * 100, 2) END
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Documento = pDocumento AND Numero = pNumero;
+END$$
+
+-- Entries, exits, adjustments and transfers are valued at cost (an adjustment by the
+-- quantity it moved, which may be negative).
+
+DROP PROCEDURE IF EXISTS totaliza_entradas$$
+CREATE PROCEDURE totaliza_entradas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  SELECT
+      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
+                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
+      IFNULL(SUM(Costo * Cantidad), 0)
+    INTO vBase, vTotal
+    FROM entradas_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE entradas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+END$$
+
+DROP PROCEDURE IF EXISTS totaliza_salidas$$
+CREATE PROCEDURE totaliza_salidas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  SELECT
+      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
+                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
+      IFNULL(SUM(Costo * Cantidad), 0)
+    INTO vBase, vTotal
+    FROM salidas_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE salidas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+END$$
+
+DROP PROCEDURE IF EXISTS totaliza_ajustes$$
+CREATE PROCEDURE totaliza_ajustes(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  SELECT
+      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * CantidadAjustada
+                      ELSE Costo * CantidadAjustada / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
+      IFNULL(SUM(Costo * CantidadAjustada), 0)
+    INTO vBase, vTotal
+    FROM ajustes_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE ajustes_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+END$$
+
+DROP PROCEDURE IF EXISTS totaliza_traslados$$
+CREATE PROCEDURE totaliza_traslados(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  SELECT
+      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
+                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
+      IFNULL(SUM(Costo * Cantidad), 0)
+    INTO vBase, vTotal
+    FROM traslados_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE traslados_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+END$$
+
+-- A return is valued at the prices of the lines it returns. How the returned document was
+-- paid ("Credito" or "Efectivo") decides what the return settles, not its totals.
+DROP PROCEDURE IF EXISTS totaliza_devoluciones$$
+CREATE PROCEDURE totaliza_devoluciones(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT,
+                                       IN pLiquidacion VARCHAR(20))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  SELECT
+      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN PrecioConDescuento * Cantidad
+                      ELSE PrecioConDescuento * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
+      IFNULL(SUM(PrecioConDescuento * Cantidad), 0)
+    INTO vBase, vTotal
+    FROM devoluciones_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE devoluciones_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+END$$
+
+DROP PROCEDURE IF EXISTS totaliza_contabilidad$$
+CREATE PROCEDURE totaliza_contabilidad(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vDebitos, vCreditos DOUBLE DEFAULT 0;
+  SELECT IFNULL(SUM(Debito), 0), IFNULL(SUM(Credito), 0) INTO vDebitos, vCreditos
+    FROM contabilidad_detalle
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
+  UPDATE contabilidad_maestro
+    SET Debitos = ROUND(vDebitos, 2), Creditos = ROUND(vCreditos, 2), Diferencia = ROUND(vDebitos - vCreditos, 2)
+    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
 DELIMITER ;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <iostream>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <sodium.h>
 
 #include "db/error.h"
 #include "server/sql_scripts.h"
@@ -36,20 +39,36 @@ void widenCities(db::Connection& c, std::initializer_list<std::string_view> tabl
   }
 }
 
-bool routineExists(db::Connection& c, std::string_view routine) {
-  return c.query("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
-                 "AND ROUTINE_NAME = :Rutina")
-             .bind("Rutina", routine)
-             .one()[0]
-             .integer() > 0;
+// What the company and routine scripts are now, so that a start runs them again in an
+// account database only when they changed since they last ran there.
+std::string scriptsFingerprint() {
+  static const std::string fingerprint = [] {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, 16);
+    for (std::string_view script : {k_company_sql, k_routines_sql})
+      crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(script.data()), script.size());
+    unsigned char hash[16];
+    crypto_generichash_final(&state, hash, sizeof hash);
+    char hex[2 * sizeof hash + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    return std::string(hex);
+  }();
+  return fingerprint;
 }
 
-// The scripts create only what is missing; the routines are replaced when one is missing.
-void addMissingObjects(db::Connection& c) {
-  if (tableExists(c, "documentos_maestro") && tableExists(c, "escalas") && routineExists(c, "totaliza_documentos"))
-    return;
+void runCompanyScripts(db::Connection& c) {
   c.runScript(k_company_sql);
   c.runScript(k_routines_sql);
+  c.query("REPLACE INTO version_esquema (Parte, Huella) VALUES ('esquema', :Huella)")
+      .bind("Huella", scriptsFingerprint())
+      .execute();
+}
+
+bool scriptsCurrent(db::Connection& c) {
+  if (!tableExists(c, "version_esquema")) return false;
+  auto row = c.query("SELECT Huella FROM version_esquema WHERE Parte = 'esquema'").optional();
+  return row && row->text("Huella") == scriptsFingerprint();
 }
 
 }  // namespace
@@ -65,9 +84,8 @@ void createCompanyDatabase(db::Connection& connection, const db::Identifier& nam
   connection.runScript("CREATE DATABASE " + name.quoted() +
                        " CHARACTER SET latin1 COLLATE latin1_swedish_ci");
   connection.use(name);
-  connection.runScript(k_company_sql);
+  runCompanyScripts(connection);
   connection.runScript(k_triggers_sql);
-  connection.runScript(k_routines_sql);
 }
 
 bool tableExists(db::Connection& c, std::string_view table) {
@@ -98,7 +116,7 @@ void upgradeAccountDatabases(db::Connection& connection) {
     std::string name = row[0].text();
     try {
       connection.use(db::Identifier::checked(name));
-      addMissingObjects(connection);
+      if (!scriptsCurrent(connection)) runCompanyScripts(connection);
     } catch (const db::Error& e) {
       std::cerr << "velquor: the database " << name << " could not be brought up to date: " << e.what() << '\n';
     }

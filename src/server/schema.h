@@ -27,8 +27,9 @@ bool tableExists(db::Connection& c, std::string_view table);
 // rebuilds a table for nothing. Run at login, before any screen reads those tables.
 void upgradeCompanyDatabase(db::Connection& company);
 
-// At start: the tables and stored routines added since an account's database was made, in
-// every account database the global database names. A database that cannot be brought up
+// At start: in every account database the global database names, the company and routine
+// scripts run again when they changed since they last ran there (new tables, new routine
+// bodies). A database that cannot be brought up
 // to date is reported on stderr and left as it is; its users meet the error at login.
 void upgradeAccountDatabases(db::Connection& connection);
 

@@ -44,15 +44,20 @@ std::string escapeHtml(std::string_view text) {
   return out;
 }
 
-std::string shellPage(std::string_view title, std::string_view token, std::string_view version) {
+std::string shellPage(std::string_view title, std::string_view token, std::string_view version,
+                      const ClientTexts& texts) {
   return fmt::format(
       "<!doctype html><html lang=\"es\"><head><meta charset=\"utf-8\"><title>{0}</title>"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<meta name=\"vq-token\" content=\"{1}\">"
+      "<meta name=\"vq-ok\" content=\"{3}\">"
+      "<meta name=\"vq-too-large\" content=\"{4}\">"
+      "<meta name=\"vq-file-too-large\" content=\"{5}\">"
       "<link rel=\"stylesheet\" href=\"/app.css?v={2}\"></head>"
       "<body><div id=\"vq-loading\" class=\"vq-loading\">Cargando...</div>"
       "<script src=\"/app.js?v={2}\"></script></body></html>",
-      escapeHtml(title), escapeHtml(token), escapeHtml(version));
+      escapeHtml(title), escapeHtml(token), escapeHtml(version), escapeHtml(texts.ok),
+      escapeHtml(texts.requestTooLarge), escapeHtml(texts.fileTooLarge));
 }
 
 std::string errorPage(std::string_view title, std::string_view errorText) {

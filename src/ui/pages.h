@@ -8,7 +8,14 @@
 namespace ui {
 
 std::string escapeHtml(std::string_view text);
-std::string shellPage(std::string_view title, std::string_view token, std::string_view version);
+// Texts the client shows on its own, without asking the server.
+struct ClientTexts {
+  std::string_view ok;
+  std::string_view requestTooLarge;
+  std::string_view fileTooLarge;
+};
+std::string shellPage(std::string_view title, std::string_view token, std::string_view version,
+                      const ClientTexts& texts);
 std::string errorPage(std::string_view title, std::string_view errorText);
 std::string expiredPage(std::string_view title);
 std::string terminatedPage(std::string_view title, std::string_view message);

@@ -208,7 +208,9 @@ Reply Router::newPage(const Request& request) {
   }
   if (auto mark = request.target.find('?'); mark != std::string::npos)
     slot->session.setPageQuery(request.target.substr(mark + 1));
-  Reply reply = html(shellPage(options_.pageTitle, slot->token, version_), kShellPolicy);
+  Reply reply = html(shellPage(options_.pageTitle, slot->token, version_,
+                               {app_.okText, app_.requestTooLargeText, app_.uploadTooLargeText}),
+                     kShellPolicy);
   reply.setCookies.push_back(sessionCookieHeader(kSessionCookie, slot->session.id(), request.secure));
   return reply;
 }

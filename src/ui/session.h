@@ -55,6 +55,10 @@ struct App {
       "la operación.";
   // Message for an upload over its control's limit.
   std::string uploadTooLargeText = "ERROR: El archivo supera el tamaño máximo permitido.";
+  // Shown by the browser when the server refused a request for its size before reading it.
+  std::string requestTooLargeText =
+      "ERROR: Los datos enviados superan el tamaño máximo permitido y no se tomaron. Revíselos y "
+      "repita la operación.";
 };
 
 // A file or picture the browser may fetch through the session (never by path).

@@ -34,6 +34,20 @@ await withGallery(async (page) => {
   await page.click('.vq-message [data-answer="no"]');
   await expectText(page, w("kEco"), "Respuesta: No");
 
+  // A request too large for the server is refused unread: the browser says so, drops what
+  // made it too large and goes on.
+  await page.evaluate((selector) => {
+    const memo = document.querySelector(`${selector} textarea`) ?? document.querySelector(selector);
+    memo.value = "x".repeat(2 * 1024 * 1024);
+    memo.dispatchEvent(new Event("input", { bubbles: true }));
+  }, w("mNotas"));
+  await page.click(w("bPreguntar"));
+  await expectText(page, ".vq-message-text", "ERROR: Los datos enviados superan el tamaño máximo permitido y no se tomaron. Revíselos y repita la operación.");
+  await page.click('.vq-message [data-answer="ok"]');
+  await page.click(w("bPreguntar"));
+  await expectText(page, ".vq-message-text", "CONFIRMACIÓN: ¿Continuar?");
+  await page.click('.vq-message [data-answer="no"]');
+
   // The screen's own HTML and its script run in their frame under the page's policy.
   await page.click('[data-form="TGalleryForm"][data-tab="tsMarcos"]');
   await page.frameLocator(w("fHtml")).locator("button").click();

@@ -158,10 +158,12 @@ TEST_F(TMainMenuFormTest, AnOlderAccountIsUpgradedAtLogin) {
   EXPECT_EQ(type("documentos_maestro", "Letras"), "varchar");
 }
 
-// The global database names the account through its users; a start adds what is missing.
-TEST_F(TMainMenuFormTest, AStartAddsMissingTablesAndRoutinesToEveryAccount) {
+// The global database names the account through its users; a start runs the scripts again
+// where they changed since they last ran.
+TEST_F(TMainMenuFormTest, AStartBringsEveryAccountUpToItsScripts) {
   db().runScript("DROP TABLE escalas");
   db().runScript("DROP PROCEDURE totaliza_documentos");
+  db().runScript("UPDATE version_esquema SET Huella = 'anterior'");
   addUser({.numero = id("1"), .correo = correo("1")});
   db::Connection c(vq::test::serverSettings());
   server::upgradeAccountDatabases(c);

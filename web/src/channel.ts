@@ -22,6 +22,8 @@ export class Channel {
   private restore: (values: [string, string, unknown][]) => void = () => {};
   onAnswer: (answer: Answer) => void = () => {};
   onBusy: (text: string | null) => void = () => {};
+  // The server refused the request for its size before reading it; nothing of it was taken.
+  onTooLarge: (file: boolean) => void = () => {};
 
   constructor(private token: string) {}
 
@@ -71,6 +73,7 @@ export class Channel {
         // later request. (A value the server refuses comes back with a message instead.)
         console.warn("vq: refused", answer.error, item.event);
         if (status !== 413) this.restore(values);
+        else this.onTooLarge(!!item.file);
       }
       this.onAnswer(answer);
       return status === 200 ? answer : null;

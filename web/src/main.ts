@@ -4,6 +4,7 @@ import "./theme.css";
 import { app, restoreValues, takeValues, topForm } from "./app";
 import { Channel } from "./channel";
 import { onKeyDown } from "./keys";
+import { showMessage } from "./messages";
 import { applyOps } from "./ops";
 import { showBusy, showLoading } from "./status";
 
@@ -12,8 +13,12 @@ function mainForm() {
   return undefined;
 }
 
+function meta(name: string): string {
+  return document.querySelector<HTMLMetaElement>(`meta[name="${name}"]`)?.content ?? "";
+}
+
 function boot() {
-  const token = document.querySelector<HTMLMetaElement>('meta[name="vq-token"]')?.content ?? "";
+  const token = meta("vq-token");
   const desktop = document.createElement("div");
   desktop.id = "vq-desktop";
   document.body.appendChild(desktop);
@@ -24,6 +29,8 @@ function boot() {
     if (answer.ops) applyOps(answer.ops);
   };
   app.channel.onBusy = showBusy;
+  app.channel.onTooLarge = (file) =>
+    showMessage({ text: meta(file ? "vq-file-too-large" : "vq-too-large"), buttons: [meta("vq-ok")] });
 
   window.addEventListener("keydown", onKeyDown, true);
 
