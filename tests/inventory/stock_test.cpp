@@ -19,10 +19,9 @@ TEST_F(StockTest, CompositeMovesItsTrackedChildrenAndNeverItself) {
   EXPECT_DOUBLE_EQ(column("A", "Principal"), 6);
   EXPECT_DOUBLE_EQ(column("B", "Stock"), 1.5);
   EXPECT_DOUBLE_EQ(column("B", "Principal"), 1.5);
-  for (const char* untouched : {"S", "KIT"}) {
-    SCOPED_TRACE(untouched);
-    EXPECT_DOUBLE_EQ(column(untouched, "Stock"), untouched == std::string("KIT") ? 10 : 0);
-    EXPECT_DOUBLE_EQ(column(untouched, "Principal"), untouched == std::string("KIT") ? 10 : 0);
+  for (auto [plu, before] : {std::pair{"S", 0.0}, {"KIT", 10.0}}) {
+    EXPECT_DOUBLE_EQ(column(plu, "Stock"), before) << plu;
+    EXPECT_DOUBLE_EQ(column(plu, "Principal"), before) << plu;
   }
   for (auto [plu, costo] : {std::pair{"KIT", 4000.0}, {"A", 1000.0}, {"B", 500.0}, {"S", 200.0}})
     EXPECT_DOUBLE_EQ(column(plu, "Costo"), costo) << plu;
