@@ -12,7 +12,7 @@ constexpr const char* kSucursal = "Centro";
 struct Line {
   const char* iva;
   double precio, descuento, precioConDescuento, cantidad;
-  double costo, costoGravado = 0, costoIva = 0, costoExcluido = 0, costoExcento = 0;
+  double costo, costoGravado = 0, costoIva = 0, costoExcluido = 0, costoExcento = 0, ipoConsumo = 0;
 };
 
 const char* const kAmounts[] = {"SubTotal", "Descuento", "Iva", "Excento", "Excluido", "Total",
@@ -40,9 +40,9 @@ protected:
 
   void addLine(const char* documento, int numero, const Line& l, const char* sucursal = kSucursal) {
     c.query("INSERT INTO documentos_detalle (Empresa, Sucursal, Documento, Numero, Plu, Iva, Precio, Descuento, "
-            "PrecioConDescuento, Cantidad, Costo, CostoGravado, CostoIva, CostoExcluido, CostoExcento) VALUES "
-            "(:Empresa, :Sucursal, :Documento, :Numero, 'P', :Iva, :Precio, :Descuento, :Pcd, :Cantidad, :Costo, "
-            ":CostoGravado, :CostoIva, :CostoExcluido, :CostoExcento)")
+            "PrecioConDescuento, Cantidad, Costo, CostoGravado, CostoIva, CostoExcluido, CostoExcento, IpoConsumo) "
+            "VALUES (:Empresa, :Sucursal, :Documento, :Numero, 'P', :Iva, :Precio, :Descuento, :Pcd, :Cantidad, "
+            ":Costo, :CostoGravado, :CostoIva, :CostoExcluido, :CostoExcento, :IpoConsumo)")
         .bind("Empresa", kEmpresa)
         .bind("Sucursal", sucursal)
         .bind("Documento", documento)
@@ -57,6 +57,7 @@ protected:
         .bind("CostoIva", l.costoIva)
         .bind("CostoExcluido", l.costoExcluido)
         .bind("CostoExcento", l.costoExcento)
+        .bind("IpoConsumo", l.ipoConsumo)
         .execute();
   }
 
@@ -132,6 +133,20 @@ TEST_F(TotalizaDocumentosTest, RoundsHalfCentsUpAndSubTotalPlusVatIsTheTotal) {
     EXPECT_DOUBLE_EQ(h.number("Iva"), k.iva) << k.precio;
     EXPECT_DOUBLE_EQ(h.number("Total"), k.total) << k.precio;
   }
+}
+
+// A company under the simplified regime writes "0"; an empty class is read the same way.
+TEST_F(TotalizaDocumentosTest, ZeroRateLinesAreAllBaseAndConsumptionTaxIsSummedApart) {
+  addHeader("FV", 1);
+  addLine("FV", 1, {"0", 1000, 0, 1000, 2, 700, 700, 0, 0, 0, 50});
+  addLine("FV", 1, {"", 300, 0, 300, 1, 0});
+  totaliza("FV", 1);
+  expectAmounts(header("FV", 1), {{"SubTotal", 2300},
+                                  {"Iva", 0},
+                                  {"Total", 2300},
+                                  {"IpoConsumo", 100},
+                                  {"CostoTotal", 1400},
+                                  {"ValorUtilidad", 900}});
 }
 
 TEST_F(TotalizaDocumentosTest, ADocumentWithoutLinesGetsZeros) {
