@@ -105,7 +105,8 @@ std::optional<std::string> markUnit(db::Transaction& tx, std::string_view codigo
     return std::nullopt;
   // A locking read sees the mark a concurrent document has just committed, which this
   // transaction's snapshot might not.
-  auto row = tx.query("SELECT " + col + " AS Marca FROM productos_codigos WHERE Codigo = :Codigo AND Unico = 1 FOR UPDATE")
+  auto row = tx.query("SELECT " + col +
+                      " AS Marca FROM productos_codigos WHERE Codigo = :Codigo AND Unico = 1 FOR UPDATE")
                  .bind("Codigo", codigo)
                  .optional();
   if (!row || row->text("Marca").empty()) return std::nullopt;

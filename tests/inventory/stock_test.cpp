@@ -168,3 +168,23 @@ TEST_F(StockTest, ClearingEmptiesOnlyThisDocumentsMark) {
   EXPECT_EQ(inventory::markUnit(again, "SN-1", MarkColumn::Salida, "FV-9"), std::nullopt);
   EXPECT_EQ(inventory::markUnit(again, "SN-1", MarkColumn::Salida, "FV-7"), "FV-9");
 }
+
+// A second clerk who read the unit before the first one's sale committed must still be told
+// who holds it, not find it free.
+TEST_F(StockTest, SerialUnitTakenByAnotherSessionMeanwhileIsRefused) {
+  addProduct("TEL", "Producto terminado");
+  addUnit("SN-1", "TEL");
+  using inventory::MarkColumn;
+  db::Connection other(company.settings());
+
+  db::Transaction late(other);
+  ASSERT_EQ(late.query("SELECT Salida FROM productos_codigos WHERE Codigo = 'SN-1'").one().text("Salida"), "");
+  {
+    db::Transaction first(c);
+    ASSERT_EQ(inventory::markUnit(first, "SN-1", MarkColumn::Salida, "FV-1"), std::nullopt);
+    first.commit();
+  }
+  EXPECT_EQ(inventory::markUnit(late, "SN-1", MarkColumn::Salida, "FV-2"), "FV-1");
+  late.commit();
+  EXPECT_EQ(unitMark("SN-1", "Salida"), "FV-1");
+}
