@@ -71,7 +71,7 @@ DROP PROCEDURE IF EXISTS totaliza_entradas$$
 CREATE PROCEDURE totaliza_entradas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
                       ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
@@ -79,7 +79,7 @@ BEGIN
     INTO vBase, vTotal
     FROM entradas_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE entradas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+  UPDATE entradas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
@@ -87,7 +87,7 @@ DROP PROCEDURE IF EXISTS totaliza_salidas$$
 CREATE PROCEDURE totaliza_salidas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
                       ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
@@ -95,7 +95,7 @@ BEGIN
     INTO vBase, vTotal
     FROM salidas_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE salidas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+  UPDATE salidas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
@@ -103,7 +103,7 @@ DROP PROCEDURE IF EXISTS totaliza_ajustes$$
 CREATE PROCEDURE totaliza_ajustes(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * CantidadAjustada
                       ELSE Costo * CantidadAjustada / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
@@ -111,7 +111,7 @@ BEGIN
     INTO vBase, vTotal
     FROM ajustes_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE ajustes_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+  UPDATE ajustes_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
@@ -119,7 +119,7 @@ DROP PROCEDURE IF EXISTS totaliza_traslados$$
 CREATE PROCEDURE totaliza_traslados(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
                       ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
@@ -127,7 +127,7 @@ BEGIN
     INTO vBase, vTotal
     FROM traslados_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE traslados_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+  UPDATE traslados_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
@@ -138,7 +138,7 @@ CREATE PROCEDURE totaliza_devoluciones(IN pEmpresa VARCHAR(50), IN pSucursal VAR
                                        IN pLiquidacion VARCHAR(20))
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN PrecioConDescuento * Cantidad
                       ELSE PrecioConDescuento * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
@@ -146,7 +146,7 @@ BEGIN
     INTO vBase, vTotal
     FROM devoluciones_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE devoluciones_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal - vBase, 2), Total = ROUND(vTotal, 2)
+  UPDATE devoluciones_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
@@ -154,12 +154,12 @@ DROP PROCEDURE IF EXISTS totaliza_contabilidad$$
 CREATE PROCEDURE totaliza_contabilidad(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vDebitos, vCreditos DOUBLE DEFAULT 0;
+  DECLARE vDebitos, vCreditos DECIMAL(30,6) DEFAULT 0;
   SELECT IFNULL(SUM(Debito), 0), IFNULL(SUM(Credito), 0) INTO vDebitos, vCreditos
     FROM contabilidad_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
   UPDATE contabilidad_maestro
-    SET Debitos = ROUND(vDebitos, 2), Creditos = ROUND(vCreditos, 2), Diferencia = ROUND(vDebitos - vCreditos, 2)
+    SET Debitos = ROUND(vDebitos, 2), Creditos = ROUND(vCreditos, 2), Diferencia = ROUND(vDebitos, 2) - ROUND(vCreditos, 2)
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
