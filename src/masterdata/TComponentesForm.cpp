@@ -8,14 +8,6 @@
 #include "masterdata/TComponentesFormularioForm.h"
 #include "masterdata/components_scales.h"
 
-namespace {
-double numero(const ui::Cell& cell) {
-  if (auto* d = std::get_if<double>(&cell)) return *d;
-  if (auto* i = std::get_if<std::int64_t>(&cell)) return static_cast<double>(*i);
-  return 0;
-}
-}  // namespace
-
 TComponentesForm::TComponentesForm(ui::Session& session) : ui::Form(session) {
   setCaption("Componer/Derivar");
   setModal(true);
@@ -68,18 +60,13 @@ void TComponentesForm::cargar() {
 
 void TComponentesForm::bNuevoClick() {
   if (!common::permitted(*this, perm::VerCrearProductos)) return;
-  session().form<TComponentesFormularioForm>().abrir({.padre = padre_}, {},
-                                                     [this](double costo) { costoCambiado(costo); });
+  session().form<TComponentesFormularioForm>().abrir(padre_, 0, [this](double costo) { costoCambiado(costo); });
 }
 
 void TComponentesForm::bEditarClick() {
   if (gComponentes.row() < 0) return;
   if (!common::permitted(*this, perm::EditarProductos)) return;
-  masterdata::Component row{.id = std::get<std::int64_t>(gComponentes.value("Id")),
-                            .padre = padre_,
-                            .hijo = gComponentes.text("Hijo"),
-                            .cantidad = numero(gComponentes.value("Cantidad"))};
-  session().form<TComponentesFormularioForm>().abrir(row, gComponentes.text("Nombre"),
+  session().form<TComponentesFormularioForm>().abrir(padre_, std::get<std::int64_t>(gComponentes.value("Id")),
                                                      [this](double costo) { costoCambiado(costo); });
 }
 

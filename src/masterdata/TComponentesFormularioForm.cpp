@@ -1,8 +1,11 @@
 #include "masterdata/TComponentesFormularioForm.h"
 
+#include <optional>
+
 #include "common/amount_box.h"
 #include "common/session_context.h"
 #include "masterdata/TConsultaProductosForm.h"
+#include "masterdata/components_scales.h"
 
 TComponentesFormularioForm::TComponentesFormularioForm(ui::Session& session) : ui::Form(session) {
   setCaption("Editar componente");
@@ -29,15 +32,22 @@ void TComponentesFormularioForm::layout() {
   bGuardar.setBounds(8, 150, 140, 34);
 }
 
-void TComponentesFormularioForm::abrir(const masterdata::Component& row, const std::string& nombre,
-                                       AlGuardar alGuardar) {
-  row_ = row;
+void TComponentesFormularioForm::abrir(const std::string& padre, std::int64_t id, AlGuardar alGuardar) {
+  std::optional<db::Row> stored;
+  if (id != 0) {
+    stored = common::context(session()).company()->query("SELECT * FROM componentes WHERE Id = :Id AND Padre = :Padre")
+                 .bind("Id", id)
+                 .bind("Padre", padre)
+                 .optional();
+    if (!stored) return ui::error(*this, "El componente ya no existe.");
+  }
+  padre_ = padre;
+  id_ = id;
   alGuardar_ = std::move(alGuardar);
-  bool creando = row.id == 0;
-  kTitulo.setCaption(creando ? "Crear componente o derivación" : "Editar componente o derivación");
-  eHijo.setText(row.hijo);
-  eNombre.setText(nombre);
-  eCantidad.setText(creando ? std::string() : common::amountText(row.cantidad));
+  kTitulo.setCaption(stored ? "Editar componente o derivación" : "Crear componente o derivación");
+  eHijo.setText(stored ? stored->text("Hijo") : std::string());
+  eNombre.setText(stored ? stored->text("Nombre") : std::string());
+  eCantidad.setText(stored ? common::amountText(stored->number("Cantidad")) : std::string());
   show();
   eHijo.focus();
 }
@@ -67,10 +77,8 @@ void TComponentesFormularioForm::bGuardarClick() {
     ui::error(*this, cantidad.refusal);
     return eCantidad.focus();
   }
-  masterdata::Component row = row_;
-  row.hijo = eHijo.text();
-  row.cantidad = cantidad.value;
-  auto saved = masterdata::saveComponent(common::context(session()), row);
+  auto saved = masterdata::saveComponent(
+      common::context(session()), {.id = id_, .padre = padre_, .hijo = eHijo.text(), .cantidad = cantidad.value});
   if (!saved.refusal.empty()) {
     ui::error(*this, saved.refusal);
     return eHijo.focus();

@@ -1,14 +1,14 @@
 // masterdata/TComponentesFormularioForm.h — "Editar componente": one component row of a
 // composite product, its code typed or picked in the product lookup.
 //
-//   session.form<TComponentesFormularioForm>().abrir({.padre = plu}, {}, alGuardar);   // new row
-//   session.form<TComponentesFormularioForm>().abrir(row, nombre, alGuardar);          // edit row.id
+//   session.form<TComponentesFormularioForm>().abrir(plu, 0, alGuardar);    // a new row of plu
+//   session.form<TComponentesFormularioForm>().abrir(plu, id, alGuardar);   // edits row id
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "common/field_labels.h"
-#include "masterdata/components_scales.h"
 #include "ui/ui.h"
 
 class TComponentesFormularioForm : public ui::Form {
@@ -17,8 +17,8 @@ class TComponentesFormularioForm : public ui::Form {
   using AlGuardar = std::function<void(double costo)>;
 
   explicit TComponentesFormularioForm(ui::Session& session);
-  // row.id 0 creates a row of row.padre; otherwise edits it, showing its values and nombre.
-  void abrir(const masterdata::Component& row, const std::string& nombre, AlGuardar alGuardar);
+  // id 0 creates a row of the product padre; otherwise edits padre's row id as stored.
+  void abrir(const std::string& padre, std::int64_t id, AlGuardar alGuardar);
 
   ui::Label kTitulo{*this, "kTitulo"};
   ui::Edit eHijo{*this, "eHijo"};
@@ -33,7 +33,8 @@ class TComponentesFormularioForm : public ui::Form {
   void bGuardarClick();
   void layout();
 
-  masterdata::Component row_;
+  std::string padre_;
+  std::int64_t id_ = 0;
   AlGuardar alGuardar_;
   common::FieldLabels etiquetas_{110};
 };

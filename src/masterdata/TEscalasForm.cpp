@@ -22,9 +22,11 @@ bool vacia(const ui::Cell& cell) {
 
 // A stored number is taken as it is; a typed one is read as the boxes read amounts.
 masterdata::TypedNumber numero(const ui::Cell& cell) {
-  if (auto* text = std::get_if<std::string>(&cell)) return masterdata::typedNumber(*text, masterdata::Sign::NotNegative);
+  if (auto* text = std::get_if<std::string>(&cell))
+    return masterdata::typedNumber(*text, masterdata::Sign::NotNegative);
   if (auto* d = std::get_if<double>(&cell)) return {*d, {}};
-  return {static_cast<double>(idDe(cell)), {}};
+  if (auto* i = std::get_if<std::int64_t>(&cell)) return {static_cast<double>(*i), {}};
+  return {};  // empty cells are refused before
 }
 }  // namespace
 
@@ -133,7 +135,8 @@ void TEscalasForm::guardar(std::size_t fila) {
   const ui::Cell& precio = row[tabla_->column("PrecioPublico")];
   if (vacia(minimo) || vacia(maximo) || vacia(precio)) return ui::error(*this, "Ingrese todos los datos");
   masterdata::Scale scale{.id = *pendiente_, .plu = plu_};
-  for (auto [cell, value] : {std::pair{&minimo, &scale.minimo}, {&maximo, &scale.maximo}, {&precio, &scale.precioPublico}}) {
+  for (auto [cell, value] :
+       {std::pair{&minimo, &scale.minimo}, {&maximo, &scale.maximo}, {&precio, &scale.precioPublico}}) {
     auto typed = numero(*cell);
     if (!typed.refusal.empty()) return ui::error(*this, typed.refusal);
     *value = typed.value;
