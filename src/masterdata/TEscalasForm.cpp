@@ -92,7 +92,7 @@ std::optional<std::size_t> TEscalasForm::filaPendiente() const {
   return tabla_->find("Id", ui::Cell(*pendiente_));
 }
 
-bool TEscalasForm::puedeEditar(std::int64_t id) {
+bool TEscalasForm::empezarEdicion(std::int64_t id) {
   if (pendiente_ && *pendiente_ != id) {
     ui::error(*this, kGuardeEscala);
     return false;
@@ -102,7 +102,7 @@ bool TEscalasForm::puedeEditar(std::int64_t id) {
 }
 
 void TEscalasForm::bNuevoClick() {
-  if (!tabla_ || !puedeEditar(0)) return;
+  if (!tabla_ || !empezarEdicion(0)) return;
   ui::Row row(tabla_->fields().size());
   row[tabla_->column("Id")] = std::int64_t{0};
   row[tabla_->column("Plu")] = plu_;
@@ -112,13 +112,13 @@ void TEscalasForm::bNuevoClick() {
 }
 
 void TEscalasForm::bEditarClick() {
-  if (gEscalas.row() >= 0) puedeEditar(idDe(gEscalas.value("Id")));
+  if (gEscalas.row() >= 0) empezarEdicion(idDe(gEscalas.value("Id")));
 }
 
 bool TEscalasForm::gEscalasCellEdit(const ui::CellEdit& e) {
   if (e.field != "Minimo" && e.field != "Maximo" && e.field != "PrecioPublico") return false;
   if (!tabla_ || e.row >= tabla_->size()) return false;
-  if (!puedeEditar(idDe(tabla_->row(e.row)[tabla_->column("Id")]))) return false;
+  if (!empezarEdicion(idDe(tabla_->row(e.row)[tabla_->column("Id")]))) return false;
   tabla_->set(e.row, e.field, e.text);
   return true;
 }

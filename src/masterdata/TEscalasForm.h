@@ -31,7 +31,8 @@ class TEscalasForm : public ui::Form {
   void bNuevoClick();
   void bEditarClick();
   bool gEscalasCellEdit(const ui::CellEdit& edit);
-  bool puedeEditar(std::int64_t id);
+  // Makes row id the one in edit; refused while another one is.
+  bool empezarEdicion(std::int64_t id);
   void bGuardarClick();
   void guardar(std::size_t fila);
   void bEliminarClick();
