@@ -6,11 +6,12 @@
 #include "common/choice_items.h"
 #include "common/grid_table.h"
 #include "common/input_errors.h"
-#include "common/pending_option.h"
 #include "common/picture_upload.h"
 #include "common/required_fields.h"
 #include "common/session_context.h"
 #include "db/error.h"
+#include "masterdata/TComponentesForm.h"
+#include "masterdata/TEscalasForm.h"
 #include "masterdata/TFotoCaptureForm.h"
 #include "masterdata/TListadoProductosForm.h"
 #include "masterdata/ean13.h"
@@ -93,8 +94,8 @@ TFormularioProductosForm::TFormularioProductosForm(ui::Session& session) : ui::F
   });
   bFotoEliminar.onClick([this] { bFotoEliminarClick(); });
   bCapturarFoto.onClick([this] { bCapturarFotoClick(); });
-  bEscalas.onClick([this] { common::pendingOption(*this); });
-  bComponer.onClick([this] { common::pendingOption(*this); });
+  bEscalas.onClick([this] { bEscalasClick(); });
+  bComponer.onClick([this] { bComponerClick(); });
   bAgregarCodigo.onClick([this] { bAgregarCodigoClick(); });
   gCodigos.onCellEdit([this](const ui::CellEdit& e) { return gCodigosCellEdit(e); });
   bEliminarCodigo.onClick([this] { bEliminarCodigoClick(); });
@@ -500,6 +501,17 @@ void TFormularioProductosForm::bCapturarFotoClick() {
   if (ePlu.text().empty()) return ui::error(*this, "Ingresa primero el código PLU");
   if (!guardado()) return;
   session().form<TFotoCaptureForm>().abrir(pluGuardado_);
+}
+
+// Both windows work on the stored product row: a product being created is saved first.
+void TFormularioProductosForm::bEscalasClick() {
+  if (guardado()) session().form<TEscalasForm>().abrir(pluGuardado_);
+}
+
+// The box follows the cost the components give, so that saving the product keeps it.
+void TFormularioProductosForm::bComponerClick() {
+  if (!guardado()) return;
+  session().form<TComponentesForm>().abrir(pluGuardado_, [this](double costo) { ponerNumero(eCosto, costo); });
 }
 
 void TFormularioProductosForm::cargarCodigos() {

@@ -120,6 +120,8 @@ class TFormularioProductosForm : public ui::Form {
   void mostrarFoto();
   void bFotoEliminarClick();
   void bCapturarFotoClick();
+  void bEscalasClick();
+  void bComponerClick();
   void cargarCodigos();
   void bAgregarCodigoClick();
   bool gCodigosCellEdit(const ui::CellEdit& edit);
