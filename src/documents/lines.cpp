@@ -119,7 +119,7 @@ Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const 
 
   insertLine(tx, key, line);
   totalize(tx, key);
-  if (!movesStock(tx, key, *head)) return {};
+  if (tipo.efecto == 0) return {};
   std::optional<double> costo;
   if (tipo.efecto > 0) costo = line.precioConDescuento;
   return moveLine(tx, ctx, key, {line.codigo, line.plu, line.bodega, line.cantidad, false, costo});
@@ -140,7 +140,7 @@ Outcome deleteLineIn(db::Transaction& tx, const common::SessionContext& ctx, con
                   .bind("Numero", key.numero)
                   .optional();
   if (!line) return Outcome::refused(Refusal::Datos, "El producto ya no está en el documento " + mark(key));
-  if (movesStock(tx, key, *head)) {
+  if (documentType(key.documento).efecto != 0) {
     Outcome r = moveLine(tx, ctx, key,
                          {line->text("Codigo"), line->text("Plu"), line->text("Bodega"), line->number("Cantidad"), true});
     if (!r) return r;

@@ -40,7 +40,7 @@ Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, co
   if (previo == estado) return {};
   bool voids = previo == "Registrada" && estado == "Anulada";
   bool restores = previo == "Anulada" && estado == "Registrada";
-  if ((voids || restores) && movesStock(tx, key, *head)) {
+  if ((voids || restores) && voidMovesStock(tx, key, *head)) {
     Outcome r = moveLines(tx, ctx, key, voids);
     if (!r) return r;
   }

@@ -6,7 +6,7 @@ inventory::MarkColumn markColumn(const DocumentType& tipo) {
   return tipo.venta ? inventory::MarkColumn::Salida : inventory::MarkColumn::Entrada;
 }
 
-bool movesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header) {
+bool voidMovesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header) {
   const DocumentType& tipo = documentType(key.documento);
   if (tipo.efecto == 0) return false;
   if (key.documento != "FV" || header.number("Remision") <= 0) return true;

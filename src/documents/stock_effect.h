@@ -1,7 +1,7 @@
 // documents/stock_effect.h — what a document's lines do to stock and serial units, through the
 // one stock rule (inventory/stock).
 //
-//   if (documents::movesStock(tx, key, *head))
+//   if (documents::voidMovesStock(tx, key, *head))
 //     if (auto r = documents::moveLine(tx, ctx, key, {.codigo = ..., .reverse = true}); !r) return r;
 #pragma once
 #include <optional>
@@ -19,9 +19,11 @@ namespace documents {
 // The serial-unit mark a type's lines leave: Salida for sales, Entrada for purchases.
 inventory::MarkColumn markColumn(const DocumentType& tipo);
 
-// Whether the document's lines move stock now. An invoice made from a delivery note that is
-// still registered moves none: its goods left with the delivery note.
-bool movesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header);
+// Whether voiding or restoring the document moves its lines' stock. An invoice made from a
+// delivery note that is still registered moves none: its goods left with the delivery note.
+// Lines added to or deleted from such an invoice move stock as any invoice line, so that it
+// holds what it adds to or takes from its delivery note.
+bool voidMovesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header);
 
 // The company's warehouse a line moves stock in; nullopt when the name is none of its own.
 std::optional<inventory::Warehouse> companyWarehouse(db::Transaction& tx, const common::SessionContext& ctx,
