@@ -89,8 +89,9 @@ Outcome copyLines(db::Transaction& tx, const common::SessionContext& ctx, const 
                    .all();
   for (const db::Row& line : lines) {
     std::string bodega = line.text("Bodega");
+    std::optional<inventory::Warehouse> w;
     if (moves) {
-      auto w = lineWarehouse(tx, ctx, line);
+      w = lineWarehouse(tx, ctx, line);
       if (!w) return Outcome::refused(Refusal::Bodega, kSeleccioneBodega);
       bodega = w->name();
     }
@@ -110,8 +111,8 @@ Outcome copyLines(db::Transaction& tx, const common::SessionContext& ctx, const 
     if (!moves) continue;
     std::optional<double> costo;
     if (tipo.efecto > 0) costo = line.number("PrecioConDescuento");
-    Outcome r = moveLine(tx, ctx, target,
-                         {line.text("Codigo"), line.text("Plu"), bodega, line.number("Cantidad"), false, costo});
+    Outcome r = moveLine(tx, target, {line.text("Codigo"), line.text("Plu"), bodega, line.number("Cantidad"), false, costo},
+                         *w);
     if (!r) return r;
   }
   return {};

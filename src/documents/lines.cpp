@@ -61,7 +61,7 @@ Line draftLine(const LineDraft& draft, const db::Row& producto) {
   return line;
 }
 
-std::int64_t insertLine(db::Transaction& tx, const DocumentKey& key, const Line& l) {
+void insertLine(db::Transaction& tx, const DocumentKey& key, const Line& l) {
   tx.query("INSERT INTO documentos_detalle (Empresa, Sucursal, Documento, Numero, Codigo, Plu, Nombre, Cantidad, "
            "Costo, Precio, Descuento, PrecioConDescuento, Iva, IpoConsumo, CostoGravado, CostoExcluido, "
            "CostoExcento, CostoIva, Tipo, Bodega, Observaciones) VALUES (:Empresa, :Sucursal, :Documento, "
@@ -89,7 +89,6 @@ std::int64_t insertLine(db::Transaction& tx, const DocumentKey& key, const Line&
       .bind("Bodega", l.bodega)
       .bind("Observaciones", l.observaciones)
       .execute();
-  return tx.query("SELECT LAST_INSERT_ID()").one()[0].integer();
 }
 
 Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
@@ -122,7 +121,8 @@ Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const 
   if (tipo.efecto == 0) return {};
   std::optional<double> costo;
   if (tipo.efecto > 0) costo = line.precioConDescuento;
-  return moveLine(tx, ctx, key, {line.codigo, line.plu, line.bodega, line.cantidad, false, costo});
+  bool serial = found->row.integer("Unico") == 1;
+  return moveLine(tx, key, {line.codigo, line.plu, line.bodega, line.cantidad, false, costo, serial}, *bodega);
 }
 
 Outcome deleteLineIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,

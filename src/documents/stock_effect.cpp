@@ -29,17 +29,22 @@ std::optional<inventory::Warehouse> companyWarehouse(db::Transaction& tx, const 
 
 Outcome moveLine(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                  const LineMove& line) {
-  const DocumentType& tipo = documentType(key.documento);
   auto bodega = companyWarehouse(tx, ctx, line.bodega);
   if (!bodega) return Outcome::refused(Refusal::Bodega, kSeleccioneBodega);
+  return moveLine(tx, key, line, *bodega);
+}
+
+Outcome moveLine(db::Transaction& tx, const DocumentKey& key, const LineMove& line, const inventory::Warehouse& bodega) {
+  const DocumentType& tipo = documentType(key.documento);
   auto direction = static_cast<inventory::Direction>(tipo.efecto);
   if (line.reverse) {
-    inventory::clearUnit(tx, line.codigo, markColumn(tipo), mark(key));
+    if (line.serial) inventory::clearUnit(tx, line.codigo, markColumn(tipo), mark(key));
     direction = inventory::opposite(direction);
-  } else if (auto holder = inventory::markUnit(tx, line.codigo, markColumn(tipo), mark(key))) {
+  } else if (auto holder = line.serial ? inventory::markUnit(tx, line.codigo, markColumn(tipo), mark(key))
+                                       : std::nullopt) {
     return Outcome::refused(Refusal::UnidadProcesada, kProcesado + *holder);
   }
-  inventory::move(tx, {line.plu, *bodega, line.cantidad, direction, line.reverse ? std::nullopt : line.costo});
+  inventory::move(tx, {line.plu, bodega, line.cantidad, direction, line.reverse ? std::nullopt : line.costo});
   return {};
 }
 

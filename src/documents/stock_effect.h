@@ -36,6 +36,7 @@ struct LineMove {
   double cantidad = 0;
   bool reverse = false;              // undo the type's effect (line deleted, document voided)
   std::optional<double> costo = {};  // purchases: the new unit cost of a simple product
+  bool serial = true;                // false when the code is known to name no serial unit
 };
 
 // Applies (or reverses) one line of a stock-moving document: the quantity through the stock
@@ -44,6 +45,8 @@ struct LineMove {
 // document holds the unit.
 Outcome moveLine(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                  const LineMove& line);
+// The same in a warehouse the caller has checked already.
+Outcome moveLine(db::Transaction& tx, const DocumentKey& key, const LineMove& line, const inventory::Warehouse& bodega);
 
 inline constexpr const char* kSeleccioneBodega = "Seleccione la bodega a procesar";
 inline constexpr const char* kProcesado = "Este producto ya fué procesado con ";
