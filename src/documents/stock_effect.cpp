@@ -27,6 +27,27 @@ std::optional<inventory::Warehouse> companyWarehouse(db::Transaction& tx, const 
   return inventory::Warehouse::of(tx, ctx.empresa(), nombre);
 }
 
+const std::optional<inventory::Warehouse>& Warehouses::operator[](const std::string& nombre) {
+  auto at = known_.find(nombre);
+  if (at == known_.end()) at = known_.emplace(nombre, companyWarehouse(tx_, ctx_, nombre)).first;
+  return at->second;
+}
+
+std::set<std::string> serialCodes(db::Transaction& tx, const DocumentKey& key) {
+  std::set<std::string> out;
+  for (const db::Row& row :
+       tx.query("SELECT DISTINCT o.Codigo FROM documentos_detalle d JOIN productos_codigos o ON o.Codigo = d.Codigo "
+                "WHERE d.Empresa = :Empresa AND d.Sucursal = :Sucursal AND d.Documento = :Documento AND "
+                "d.Numero = :Numero AND o.Unico = 1")
+           .bind("Empresa", key.empresa)
+           .bind("Sucursal", key.sucursal)
+           .bind("Documento", key.documento)
+           .bind("Numero", key.numero)
+           .all())
+    out.insert(row.text("Codigo"));
+  return out;
+}
+
 Outcome moveLine(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                  const LineMove& line) {
   auto bodega = companyWarehouse(tx, ctx, line.bodega);

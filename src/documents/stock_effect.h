@@ -4,7 +4,9 @@
 //   if (documents::voidMovesStock(tx, key, *head))
 //     if (auto r = documents::moveLine(tx, ctx, key, {.codigo = ..., .reverse = true}); !r) return r;
 #pragma once
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "common/session_context.h"
@@ -28,6 +30,21 @@ bool voidMovesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& 
 // The company's warehouse a line moves stock in; nullopt when the name is none of its own.
 std::optional<inventory::Warehouse> companyWarehouse(db::Transaction& tx, const common::SessionContext& ctx,
                                                      const std::string& nombre);
+
+// The company's warehouses by name, each read once per action.
+class Warehouses {
+ public:
+  Warehouses(db::Transaction& tx, const common::SessionContext& ctx) : tx_(tx), ctx_(ctx) {}
+  const std::optional<inventory::Warehouse>& operator[](const std::string& nombre);
+
+ private:
+  db::Transaction& tx_;
+  const common::SessionContext& ctx_;
+  std::map<std::string, std::optional<inventory::Warehouse>> known_;
+};
+
+// The codes of the document's lines that name serial units: only those need a mark.
+std::set<std::string> serialCodes(db::Transaction& tx, const DocumentKey& key);
 
 struct LineMove {
   std::string codigo;  // as typed: the serial unit it names, if any
