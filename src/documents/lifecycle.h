@@ -58,9 +58,11 @@ Outcome changeState(const common::SessionContext& ctx, const DocumentKey& key, s
 
 // Copies the source into a new document of the target type and links both (CT to PD, RV,
 // FV; PD to RV, FV; RV to FV; OC to RC, FC). Refused for a voided source, without the
-// target's create permission, and for RV and FV without a default warehouse. The target's
-// lines move stock and mark serial units as line entry does, except an RV made into an FV:
-// its goods left already.
+// target's create permission, for RV and FV without a default warehouse, and for a source
+// already converted into that type. The target's lines move stock and mark serial units as
+// line entry does (a line whose warehouse is none of the company's moves in the default
+// one), except an RV made into an FV: its goods left already. The whole conversion is
+// refused when one serial unit is held by another document.
 struct Conversion {
   Outcome outcome;
   DocumentKey target;
