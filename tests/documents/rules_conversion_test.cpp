@@ -143,10 +143,13 @@ TEST_F(DocumentRulesTest, AConversionMarksUnitsAndIsRefusedWholeForAUnitTaken) {
   DocumentKey oc = documents::create(ctx, "OC"), oc2 = documents::create(ctx, "OC");
   for (const DocumentKey& key : {oc, oc2}) {
     add(key, "P1", 2);
-    add(key, "SN-1", 1);
+    add(key, "SN-1", 3);  // an order does not count units
   }
-  ASSERT_TRUE(documents::convert(ctx, oc, "RC").outcome);
+  auto rc = documents::convert(ctx, oc, "RC");
+  ASSERT_TRUE(rc.outcome);
   EXPECT_EQ(unitMark("SN-1", "Entrada"), "RC-1");
+  EXPECT_EQ(lines(rc.target).at(1).number("Cantidad"), 1);
+  EXPECT_EQ(head(rc.target).number("Total"), 300);
   auto again = documents::convert(ctx, oc2, "FC");
   EXPECT_EQ(again.outcome.refusal, Refusal::UnidadProcesada);
   EXPECT_EQ(again.outcome.message, "Este producto ya fué procesado con RC-1");
