@@ -53,7 +53,7 @@ bool leave(const common::SessionContext& ctx, const DocumentKey& key, Modo modo 
 // "Anulada" applies them again, refused when another document has taken one of its units
 // since. The state is stored with its stock effect. The same state again does nothing.
 // An FV made from a delivery note that is still registered moves no stock: its goods left
-// with the delivery note.
+// with the delivery note; nor does that delivery note while its FV is registered.
 Outcome changeState(const common::SessionContext& ctx, const DocumentKey& key, std::string_view estado, Modo modo);
 
 // Copies the source into a new document of the target type and links both (CT to PD, RV,

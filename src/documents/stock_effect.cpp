@@ -6,20 +6,32 @@ inventory::MarkColumn markColumn(const DocumentType& tipo) {
   return tipo.venta ? inventory::MarkColumn::Salida : inventory::MarkColumn::Entrada;
 }
 
+namespace {
+
+// Whether the other document of a delivery note invoiced by conversion is registered: the
+// document `numero` of type `codigo` that names this one back in its `enlace` column. An
+// invoice made from a quotation carries the quotation's delivery-note number too, but the
+// note does not name it back.
+bool partnerRegistered(db::Transaction& tx, const DocumentKey& key, const char* codigo, long long numero,
+                       const char* enlace) {
+  if (numero <= 0) return false;
+  auto partner = tx.query(std::string("SELECT Estado, ") + enlace + " AS Enlace FROM documentos_maestro WHERE "
+                          "Empresa = :Empresa AND Sucursal = :Sucursal AND Documento = :Documento AND Numero = :Numero")
+                     .bind("Empresa", key.empresa)
+                     .bind("Sucursal", key.sucursal)
+                     .bind("Documento", codigo)
+                     .bind("Numero", numero)
+                     .optional();
+  return partner && partner->text("Estado") == "Registrada" && partner->integer("Enlace") == key.numero;
+}
+
+}  // namespace
+
 bool voidMovesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header) {
-  const DocumentType& tipo = documentType(key.documento);
-  if (tipo.efecto == 0) return false;
-  if (key.documento != "FV" || header.number("Remision") <= 0) return true;
-  // Made from that delivery note only when the note names this invoice back: an invoice made
-  // from a quotation copies the quotation's delivery-note number too.
-  auto remision = tx.query("SELECT Estado, Factura FROM documentos_maestro WHERE Empresa = :Empresa AND "
-                           "Sucursal = :Sucursal AND Documento = 'RV' AND Numero = :Numero")
-                      .bind("Empresa", key.empresa)
-                      .bind("Sucursal", key.sucursal)
-                      .bind("Numero", header.integer("Remision"))
-                      .optional();
-  return !(remision && remision->text("Estado") == "Registrada" &&
-           remision->integer("Factura") == key.numero);
+  if (documentType(key.documento).efecto == 0) return false;
+  if (key.documento == "FV") return !partnerRegistered(tx, key, "RV", header.integer("Remision"), "Factura");
+  if (key.documento == "RV") return !partnerRegistered(tx, key, "FV", header.integer("Factura"), "Remision");
+  return true;
 }
 
 std::optional<inventory::Warehouse> companyWarehouse(db::Transaction& tx, const common::SessionContext& ctx,

@@ -21,8 +21,10 @@ namespace documents {
 // The serial-unit mark a type's lines leave: Salida for sales, Entrada for purchases.
 inventory::MarkColumn markColumn(const DocumentType& tipo);
 
-// Whether voiding or restoring the document moves its lines' stock. An invoice made from a
-// delivery note that is still registered moves none: its goods left with the delivery note.
+// Whether voiding or restoring the document moves its lines' stock. A delivery note and the
+// invoice made from it move their goods once: an invoice whose delivery note is still
+// registered moves none (its goods left with the note), nor does a note whose invoice is
+// (the invoice holds the sale).
 // Lines added to or deleted from such an invoice move stock as any invoice line, so that it
 // holds what it adds to or takes from its delivery note.
 bool voidMovesStock(db::Transaction& tx, const DocumentKey& key, const db::Row& header);

@@ -158,3 +158,24 @@ TEST_F(DocumentRulesTest, AConversionMarksUnitsAndIsRefusedWholeForAUnitTaken) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM documentos_maestro WHERE Documento = 'FC'"), 0);
   EXPECT_EQ(head(oc2).text("Compra"), "0");
 }
+
+// Voiding an invoiced delivery note put its goods back while its invoice still sold them,
+// and voiding the invoice afterwards put them back once more.
+TEST_F(DocumentRulesTest, AnInvoicedDeliveryNoteAndItsInvoiceMoveTheGoodsOnceWhicheverIsVoided) {
+  addProduct({.plu = "P1", .stock = 10});
+  DocumentKey rv = documents::create(ctx, "RV");
+  add(rv, "P1", 4);
+  auto fv = documents::convert(ctx, rv, "FV");
+  ASSERT_TRUE(fv.outcome);
+  struct Step {
+    const DocumentKey* key;
+    const char* estado;
+    double stock;
+  } steps[] = {{&rv, "Anulada", 6},      {&fv.target, "Anulada", 10}, {&fv.target, "Registrada", 6},
+               {&rv, "Registrada", 6},   {&fv.target, "Anulada", 6},  {&rv, "Anulada", 10},
+               {&rv, "Registrada", 6},   {&fv.target, "Registrada", 6}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(documents::changeState(ctx, *step.key, step.estado, Modo::Editando));
+    EXPECT_EQ(product("P1"), step.stock) << documents::mark(*step.key) << " " << step.estado;
+  }
+}
