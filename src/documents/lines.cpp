@@ -91,6 +91,17 @@ void insertLine(db::Transaction& tx, const DocumentKey& key, const Line& l) {
       .execute();
 }
 
+// A number with a line is no longer free for the next document.
+void registerAgain(db::Transaction& tx, const DocumentKey& key) {
+  tx.query("UPDATE documentos_maestro SET Estado = 'Registrada' WHERE Empresa = :Empresa AND Sucursal = :Sucursal "
+           "AND Documento = :Documento AND Numero = :Numero")
+      .bind("Empresa", key.empresa)
+      .bind("Sucursal", key.sucursal)
+      .bind("Documento", key.documento)
+      .bind("Numero", key.numero)
+      .execute();
+}
+
 Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                   const LineDraft& draft) {
   auto head = lockHeader(tx, key);
@@ -117,6 +128,7 @@ Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const 
   if (tipo.venta) applyScale(tx, line);
 
   insertLine(tx, key, line);
+  if (head->text("Estado") == "Iniciada") registerAgain(tx, key);
   totalize(tx, key);
   if (tipo.efecto == 0) return {};
   std::optional<double> costo;
