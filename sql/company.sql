@@ -417,3 +417,24 @@ CREATE TABLE IF NOT EXISTS documentos_detalle (
   KEY ix_documentos_detalle_bodega (Bodega),
   KEY ix_documentos_detalle_iva (Iva)
 ) ENGINE=InnoDB;
+
+-- The running sums of each document's lines, kept by the triggers of documentos_detalle in
+-- exact decimals, so that the totals routine reads one row however long the document is.
+CREATE TABLE IF NOT EXISTS documentos_totales (
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Numero INT NOT NULL,
+  Base DECIMAL(40,10) NOT NULL DEFAULT 0,
+  Excento DECIMAL(40,10) NOT NULL DEFAULT 0,
+  Excluido DECIMAL(40,10) NOT NULL DEFAULT 0,
+  IpoConsumo DECIMAL(40,10) NOT NULL DEFAULT 0,
+  Descuento DECIMAL(40,10) NOT NULL DEFAULT 0,
+  Monto DECIMAL(40,10) NOT NULL DEFAULT 0,
+  CostoGravado DECIMAL(40,10) NOT NULL DEFAULT 0,
+  CostoExcento DECIMAL(40,10) NOT NULL DEFAULT 0,
+  CostoExcluido DECIMAL(40,10) NOT NULL DEFAULT 0,
+  CostoIva DECIMAL(40,10) NOT NULL DEFAULT 0,
+  Costo DECIMAL(40,10) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Empresa, Sucursal, Documento, Numero)
+) ENGINE=InnoDB;

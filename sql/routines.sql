@@ -6,8 +6,9 @@
 -- A / (100 + r) * 100 and the VAT A - base; "Excluido" and "Excento" lines carry no VAT.
 -- SubTotal (the base of the income, municipal and CREE withholdings) is the amount before
 -- VAT of every line, Iva the base of the VAT withholding, Total what the customer pays:
--- withholdings are shown beside it and never taken off it. Each routine reads the lines of
--- one document through its key index, so a long document costs one pass per call.
+-- withholdings are shown beside it and never taken off it. A document's routine reads the
+-- running sums its lines keep (triggers.sql), so line 500 costs what line 1 does; the other
+-- routines read the lines of one record through its key index.
 -- Sums are kept as decimals, so a half cent rounds up as on paper, and Iva is what the
 -- rounded Total leaves over the rounded SubTotal: the two always add up to the Total.
 
@@ -16,30 +17,95 @@
 
 DELIMITER $$
 
+-- One line's share of its document's running sums (documentos_totales), added (pSigno 1) or
+-- taken off (-1) by the triggers of documentos_detalle. Each share is the same exact decimal
+-- whenever it is computed, so taking a line off leaves the sums as if it had never been there.
+DROP PROCEDURE IF EXISTS suma_linea_documento$$
+CREATE PROCEDURE suma_linea_documento(IN pSigno INT, IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50),
+                                      IN pDocumento VARCHAR(2), IN pNumero INT, IN pPrecio DOUBLE,
+                                      IN pPrecioConDescuento DOUBLE, IN pCantidad DOUBLE, IN pIva VARCHAR(20),
+                                      IN pIpoConsumo DOUBLE, IN pCostoGravado DOUBLE, IN pCostoExcento DOUBLE,
+                                      IN pCostoExcluido DOUBLE, IN pCostoIva DOUBLE, IN pCosto DOUBLE)
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vCantidad, vMonto, vBase DECIMAL(40,10);
+  SET vCantidad = CAST(pCantidad AS DECIMAL(40,10));
+  SET vMonto = CAST(pPrecioConDescuento AS DECIMAL(40,10)) * vCantidad;
+  -- A class that is not a number (empty, or typed by hand) counts as rate 0: a line is never
+  -- refused for it.
+  SET vBase = CASE WHEN pIva IN ('Excluido', 'Excento') THEN 0
+                   WHEN pIva REGEXP '^[0-9]+([.][0-9]+)?$' THEN vMonto / (100 + CAST(pIva AS DECIMAL(10,4))) * 100
+                   ELSE vMonto END;
+  INSERT INTO documentos_totales
+      (Empresa, Sucursal, Documento, Numero, Base, Excento, Excluido, IpoConsumo, Descuento, Monto,
+       CostoGravado, CostoExcento, CostoExcluido, CostoIva, Costo)
+    VALUES
+      (pEmpresa, pSucursal, pDocumento, pNumero,
+       pSigno * vBase,
+       pSigno * IF(pIva = 'Excento', vMonto, 0),
+       pSigno * IF(pIva = 'Excluido', vMonto, 0),
+       pSigno * CAST(pIpoConsumo AS DECIMAL(40,10)) * vCantidad,
+       pSigno * (CAST(pPrecio AS DECIMAL(40,10)) - CAST(pPrecioConDescuento AS DECIMAL(40,10))) * vCantidad,
+       pSigno * vMonto,
+       pSigno * CAST(pCostoGravado AS DECIMAL(40,10)) * vCantidad,
+       pSigno * CAST(pCostoExcento AS DECIMAL(40,10)) * vCantidad,
+       pSigno * CAST(pCostoExcluido AS DECIMAL(40,10)) * vCantidad,
+       pSigno * CAST(pCostoIva AS DECIMAL(40,10)) * vCantidad,
+       pSigno * CAST(pCosto AS DECIMAL(40,10)) * vCantidad)
+    ON DUPLICATE KEY UPDATE
+      Base = Base + VALUES(Base), Excento = Excento + VALUES(Excento), Excluido = Excluido + VALUES(Excluido),
+      IpoConsumo = IpoConsumo + VALUES(IpoConsumo), Descuento = Descuento + VALUES(Descuento),
+      Monto = Monto + VALUES(Monto), CostoGravado = CostoGravado + VALUES(CostoGravado),
+      CostoExcento = CostoExcento + VALUES(CostoExcento), CostoExcluido = CostoExcluido + VALUES(CostoExcluido),
+      CostoIva = CostoIva + VALUES(CostoIva), Costo = Costo + VALUES(Costo);
+END$$
+
+-- Documents whose lines were stored before the running sums existed get theirs, once, whole.
+DROP PROCEDURE IF EXISTS prepara_totales_documentos$$
+CREATE PROCEDURE prepara_totales_documentos()
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vFin INT DEFAULT 0;
+  DECLARE vEmpresa, vSucursal VARCHAR(50);
+  DECLARE vDocumento VARCHAR(2);
+  DECLARE vNumero INT;
+  DECLARE vIva VARCHAR(20);
+  DECLARE vPrecio, vPrecioConDescuento, vCantidad, vIpo, vCg, vCe, vCx, vCi, vCosto DOUBLE;
+  DECLARE lineas CURSOR FOR
+    SELECT d.Empresa, d.Sucursal, d.Documento, d.Numero, d.Precio, d.PrecioConDescuento, d.Cantidad, d.Iva,
+           d.IpoConsumo, d.CostoGravado, d.CostoExcento, d.CostoExcluido, d.CostoIva, d.Costo
+      FROM documentos_detalle d
+      LEFT JOIN documentos_totales t ON t.Empresa = d.Empresa AND t.Sucursal = d.Sucursal
+                                     AND t.Documento = d.Documento AND t.Numero = d.Numero
+      WHERE t.Numero IS NULL;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vFin = 1;
+  START TRANSACTION;
+  OPEN lineas;
+  leer: LOOP
+    FETCH lineas INTO vEmpresa, vSucursal, vDocumento, vNumero, vPrecio, vPrecioConDescuento, vCantidad, vIva,
+                      vIpo, vCg, vCe, vCx, vCi, vCosto;
+    IF vFin = 1 THEN LEAVE leer; END IF;
+    CALL suma_linea_documento(1, vEmpresa, vSucursal, vDocumento, vNumero, vPrecio, vPrecioConDescuento,
+                              vCantidad, vIva, vIpo, vCg, vCe, vCx, vCi, vCosto);
+  END LOOP;
+  CLOSE lineas;
+  COMMIT;
+END$$
+
+-- Reads the document's running sums (one row) and writes its header; no row means no lines.
 DROP PROCEDURE IF EXISTS totaliza_documentos$$
 CREATE PROCEDURE totaliza_documentos(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50),
                                      IN pDocumento VARCHAR(2), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vSubTotal, vExcento, vExcluido, vIpo, vDescuento, vTotal DECIMAL(30,6) DEFAULT 0;
-  DECLARE vCostoGravado, vCostoExcento, vCostoExcluido, vCostoIva, vCostoTotal DECIMAL(30,6) DEFAULT 0;
+  DECLARE vBase, vSubTotal, vExcento, vExcluido, vIpo, vDescuento, vTotal DECIMAL(40,10) DEFAULT 0;
+  DECLARE vCostoGravado, vCostoExcento, vCostoExcluido, vCostoIva, vCostoTotal DECIMAL(40,10) DEFAULT 0;
 
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN 0
-                      ELSE PrecioConDescuento * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(CASE WHEN Iva = 'Excento' THEN PrecioConDescuento * Cantidad ELSE 0 END), 0),
-      IFNULL(SUM(CASE WHEN Iva = 'Excluido' THEN PrecioConDescuento * Cantidad ELSE 0 END), 0),
-      IFNULL(SUM(IpoConsumo * Cantidad), 0),
-      IFNULL(SUM((Precio - PrecioConDescuento) * Cantidad), 0),
-      IFNULL(SUM(PrecioConDescuento * Cantidad), 0),
-      IFNULL(SUM(CostoGravado * Cantidad), 0),
-      IFNULL(SUM(CostoExcento * Cantidad), 0),
-      IFNULL(SUM(CostoExcluido * Cantidad), 0),
-      IFNULL(SUM(CostoIva * Cantidad), 0),
-      IFNULL(SUM(Costo * Cantidad), 0)
+  SELECT Base, Excento, Excluido, IpoConsumo, Descuento, Monto, CostoGravado, CostoExcento, CostoExcluido,
+         CostoIva, Costo
     INTO vBase, vExcento, vExcluido, vIpo, vDescuento, vTotal,
          vCostoGravado, vCostoExcento, vCostoExcluido, vCostoIva, vCostoTotal
-    FROM documentos_detalle
+    FROM documentos_totales
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Documento = pDocumento AND Numero = pNumero;
 
   SET vSubTotal = ROUND(vBase + vExcento + vExcluido, 2);

@@ -1,5 +1,6 @@
 -- Triggers of a company database. They keep manager.usuarios, where the login looks
--- users up, in step with the usuarios of this database.
+-- users up, in step with the usuarios of this database, and each document's running sums
+-- (documentos_totales) in step with its lines.
 -- Each trigger is dropped and created again so that a start brings older databases
 -- up to date.
 --
@@ -56,5 +57,29 @@ DROP TRIGGER IF EXISTS usuarios_after_delete$$
 CREATE TRIGGER usuarios_after_delete AFTER DELETE ON usuarios FOR EACH ROW
   DELETE FROM manager.usuarios
     WHERE BaseDeDatos = DATABASE() AND NumeroIdentificacion = OLD.NumeroIdentificacion$$
+
+-- Whatever writes a line (editor, conversion, import, a deleted document), the sums follow.
+DROP TRIGGER IF EXISTS documentos_detalle_after_insert$$
+CREATE TRIGGER documentos_detalle_after_insert AFTER INSERT ON documentos_detalle FOR EACH ROW
+  CALL suma_linea_documento(1, NEW.Empresa, NEW.Sucursal, NEW.Documento, NEW.Numero, NEW.Precio,
+                            NEW.PrecioConDescuento, NEW.Cantidad, NEW.Iva, NEW.IpoConsumo, NEW.CostoGravado,
+                            NEW.CostoExcento, NEW.CostoExcluido, NEW.CostoIva, NEW.Costo)$$
+
+DROP TRIGGER IF EXISTS documentos_detalle_after_delete$$
+CREATE TRIGGER documentos_detalle_after_delete AFTER DELETE ON documentos_detalle FOR EACH ROW
+  CALL suma_linea_documento(-1, OLD.Empresa, OLD.Sucursal, OLD.Documento, OLD.Numero, OLD.Precio,
+                            OLD.PrecioConDescuento, OLD.Cantidad, OLD.Iva, OLD.IpoConsumo, OLD.CostoGravado,
+                            OLD.CostoExcento, OLD.CostoExcluido, OLD.CostoIva, OLD.Costo)$$
+
+DROP TRIGGER IF EXISTS documentos_detalle_after_update$$
+CREATE TRIGGER documentos_detalle_after_update AFTER UPDATE ON documentos_detalle FOR EACH ROW
+BEGIN
+  CALL suma_linea_documento(-1, OLD.Empresa, OLD.Sucursal, OLD.Documento, OLD.Numero, OLD.Precio,
+                            OLD.PrecioConDescuento, OLD.Cantidad, OLD.Iva, OLD.IpoConsumo, OLD.CostoGravado,
+                            OLD.CostoExcento, OLD.CostoExcluido, OLD.CostoIva, OLD.Costo);
+  CALL suma_linea_documento(1, NEW.Empresa, NEW.Sucursal, NEW.Documento, NEW.Numero, NEW.Precio,
+                            NEW.PrecioConDescuento, NEW.Cantidad, NEW.Iva, NEW.IpoConsumo, NEW.CostoGravado,
+                            NEW.CostoExcento, NEW.CostoExcluido, NEW.CostoIva, NEW.Costo);
+END$$
 
 DELIMITER ;

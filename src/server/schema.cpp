@@ -39,14 +39,14 @@ void widenCities(db::Connection& c, std::initializer_list<std::string_view> tabl
   }
 }
 
-// What the company and routine scripts are now, so that a start runs them again in an
-// account database only when they changed since they last ran there.
+// What the company, routine and trigger scripts are now, so that a start runs them again in
+// an account database only when they changed since they last ran there.
 std::string scriptsFingerprint() {
   static const std::string fingerprint = [] {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, 16);
-    for (std::string_view script : {k_company_sql, k_routines_sql})
+    for (std::string_view script : {k_company_sql, k_routines_sql, k_triggers_sql})
       crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(script.data()), script.size());
     unsigned char hash[16];
     crypto_generichash_final(&state, hash, sizeof hash);
@@ -60,6 +60,8 @@ std::string scriptsFingerprint() {
 void runCompanyScripts(db::Connection& c) {
   c.runScript(k_company_sql);
   c.runScript(k_routines_sql);
+  c.runScript(k_triggers_sql);
+  c.runScript("CALL prepara_totales_documentos()");
   c.query("REPLACE INTO version_esquema (Parte, Huella) VALUES ('esquema', :Huella)")
       .bind("Huella", scriptsFingerprint())
       .execute();
@@ -85,7 +87,6 @@ void createCompanyDatabase(db::Connection& connection, const db::Identifier& nam
                        " CHARACTER SET latin1 COLLATE latin1_swedish_ci");
   connection.use(name);
   runCompanyScripts(connection);
-  connection.runScript(k_triggers_sql);
 }
 
 bool tableExists(db::Connection& c, std::string_view table) {
