@@ -75,7 +75,9 @@ void TFormularioDocumentosForm::abrir(documents::Apertura apertura) {
   descuentoTercero_ = 0;
   notaPendiente_.clear();
   std::string nombre(tipo.nombre);
-  std::string titulo = (apertura_.modo == documents::Modo::Creando ? "Crear nueva " : "Editar ") + nombre;
+  std::string titulo = !apertura_.titulo.empty()
+                           ? apertura_.titulo
+                           : (apertura_.modo == documents::Modo::Creando ? "Crear nueva " : "Editar ") + nombre;
   setCaption(titulo);
   labelTitulo.setCaption(titulo);
   common::context(session()).vEditorDocumentosAbierto = "Si";

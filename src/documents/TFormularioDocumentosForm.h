@@ -28,6 +28,7 @@ struct Apertura {
   long long numero = 0;
   std::string origen = "Menu";           // anything else: the document listing
   bool soloLectura = false;
+  std::string titulo;                    // "" : "Crear nueva " / "Editar " + the singular name
 };
 
 }  // namespace documents
