@@ -46,8 +46,8 @@ void reopen(const common::SessionContext& ctx, const DocumentKey& key);
 Outcome save(const common::SessionContext& ctx, const DocumentKey& key, Modo modo);
 
 // After the save: a document without lines goes back to "Iniciada" so that its number is
-// reused. Returns whether it did.
-bool leave(const common::SessionContext& ctx, const DocumentKey& key);
+// reused. Returns whether it did. The mode names the audit row of that store.
+bool leave(const common::SessionContext& ctx, const DocumentKey& key, Modo modo = Modo::Editando);
 
 // "Anulada" reverses every line's stock and frees its serial units; "Registrada" after
 // "Anulada" applies them again, refused when another document has taken one of its units

@@ -1,13 +1,33 @@
 #include "inventory/stock.h"
 
 #include <array>
+#include <cmath>
 
 namespace inventory {
 
+namespace {
+
+constexpr std::array<std::string_view, 5> kTracked{"Producto terminado", "Producto fabricado", "Componente venta",
+                                                   "Ingrediente venta", "Producto de alquiler"};
+
+// The tracked types as an SQL list of literals: fixed texts of this file, never data.
+const std::string& trackedTypesSql() {
+  static const std::string list = [] {
+    std::string out;
+    for (std::string_view t : kTracked) out += (out.empty() ? "'" : ", '") + std::string(t) + "'";
+    return out;
+  }();
+  return list;
+}
+
+std::string markColumn(MarkColumn column) { return column == MarkColumn::Entrada ? "Entrada" : "Salida"; }
+
+// Quantities are stored with two decimals, so they are compared in whole cents.
+long long cents(double quantity) { return std::llround(quantity * 100); }
+
+}  // namespace
+
 bool isStockTracked(std::string_view tipo) {
-  static constexpr std::array<std::string_view, 5> kTracked{"Producto terminado", "Producto fabricado",
-                                                            "Componente venta", "Ingrediente venta",
-                                                            "Producto de alquiler"};
   for (std::string_view t : kTracked)
     if (t == tipo) return true;
   return false;
@@ -20,6 +40,67 @@ std::optional<Warehouse> Warehouse::of(db::Transaction& tx, std::string_view emp
                  .optional();
   if (!row || !db::Identifier::isValid(row->text("Nombre"))) return std::nullopt;
   return Warehouse(db::Identifier::checked(row->text("Nombre")));
+}
+
+// One statement per line whatever the product: the derived table lists what moves (the
+// children of a composite with their summed factor, else the product itself with factor 1),
+// and the type filter leaves out what is not tracked. Summing per child keeps a child listed
+// twice moving twice, which a plain join would update once.
+void move(db::Transaction& tx, const Movement& movement) {
+  const std::string w = movement.bodega.column().quoted();
+  std::string sql =
+      "UPDATE productos p JOIN ("
+      " SELECT Hijo AS Plu, SUM(Cantidad) AS Factor, 0 AS Simple FROM componentes WHERE Padre = :Plu GROUP BY Hijo"
+      " UNION ALL"
+      " SELECT :Plu, 1, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu)"
+      ") m ON p.Plu = m.Plu"
+      " SET p.Stock = p.Stock + :Cantidad * m.Factor, p." + w + " = p." + w + " + :Cantidad * m.Factor";
+  if (movement.costo) sql += ", p.Costo = IF(m.Simple = 1, :Costo, p.Costo)";
+  // BINARY: the type must be one of the texts exactly, as isStockTracked has it.
+  sql += " WHERE BINARY p.Tipo IN (" + trackedTypesSql() + ")";
+  auto query = tx.query(std::move(sql));
+  query.bind("Plu", movement.plu).bind("Cantidad", static_cast<int>(movement.direction) * movement.cantidad);
+  if (movement.costo) query.bind("Costo", *movement.costo);
+  query.execute();
+}
+
+bool restrictionAllows(db::Transaction& tx, bool restringir, std::string_view plu, const Warehouse& bodega,
+                       double cantidad) {
+  if (!restringir) return true;
+  auto row = tx.query("SELECT Tipo, " + bodega.column().quoted() +
+                      " AS Existencia, EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu) AS Compuesto"
+                      " FROM productos WHERE Plu = :Plu FOR UPDATE")
+                 .bind("Plu", plu)
+                 .optional();
+  if (!row || row->text("Tipo") != "Producto terminado" || row->integer("Compuesto") != 0) return true;
+  return cents(cantidad) <= cents(row->number("Existencia"));
+}
+
+std::optional<std::string> markUnit(db::Transaction& tx, std::string_view codigo, MarkColumn column,
+                                    std::string_view mark) {
+  const std::string col = markColumn(column);
+  if (tx.query("UPDATE productos_codigos SET " + col + " = :Marca WHERE Codigo = :Codigo AND Unico = 1 AND " + col +
+               " = ''")
+          .bind("Marca", mark)
+          .bind("Codigo", codigo)
+          .execute() == 1)
+    return std::nullopt;
+  // A locking read sees the mark a concurrent document has just committed, which this
+  // transaction's snapshot might not.
+  auto row = tx.query("SELECT " + col + " AS Marca FROM productos_codigos WHERE Codigo = :Codigo AND Unico = 1 FOR UPDATE")
+                 .bind("Codigo", codigo)
+                 .optional();
+  if (!row || row->text("Marca").empty()) return std::nullopt;
+  return row->text("Marca");
+}
+
+void clearUnit(db::Transaction& tx, std::string_view codigo, MarkColumn column, std::string_view mark) {
+  const std::string col = markColumn(column);
+  tx.query("UPDATE productos_codigos SET " + col + " = '' WHERE Codigo = :Codigo AND Unico = 1 AND " + col +
+           " = :Marca")
+      .bind("Codigo", codigo)
+      .bind("Marca", mark)
+      .execute();
 }
 
 }  // namespace inventory

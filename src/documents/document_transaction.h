@@ -1,0 +1,68 @@
+// documents/document_transaction.h — the frame of every document action: one transaction on
+// the session's company database, committed only when the action was not refused, and begun
+// again whole when the server ended it in a deadlock (it has rolled everything back then).
+//
+//   return documents::inTransaction(ctx, [&](db::Transaction& tx) -> documents::Outcome {
+//     auto head = documents::lockHeader(tx, key);      // first, so that actions queue on it
+//     if (!head) return documents::missing(key);
+//     ...
+//   });
+#pragma once
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "common/session_context.h"
+#include "db/error.h"
+#include "db/row.h"
+#include "db/transaction.h"
+#include "documents/document_types.h"
+#include "documents/lifecycle.h"
+#include "documents/outcome.h"
+
+namespace documents {
+
+// Limits of the document actions; the integrator may change them at start.
+struct RulesOptions {
+  // Times an action is begun again after its transaction was chosen as a deadlock victim.
+  int deadlockAttempts = 5;
+  // New numbers tried one after another when other sessions took them meanwhile.
+  int numberAttempts = 200;
+};
+RulesOptions& rulesOptions();
+
+bool isDeadlock(const db::Error& error);
+
+namespace detail {
+inline bool committable(const Outcome& o) { return static_cast<bool>(o); }
+inline bool committable(const Conversion& c) { return static_cast<bool>(c.outcome); }
+template <class R>
+bool committable(const R&) { return true; }
+}  // namespace detail
+
+template <class Action>
+auto inTransaction(const common::SessionContext& ctx, Action action) {
+  for (int attempt = 1;; ++attempt) {
+    db::Lease lease = ctx.company();
+    db::Transaction tx = lease.begin();
+    try {
+      auto result = action(tx);
+      if (detail::committable(result)) tx.commit();
+      return result;
+    } catch (const db::Error& e) {
+      if (!isDeadlock(e) || attempt >= rulesOptions().deadlockAttempts) throw;
+    }
+  }
+}
+
+// The header row locked until the transaction ends; nullopt when there is no such document.
+std::optional<db::Row> lockHeader(db::Transaction& tx, const DocumentKey& key);
+
+// The refusals every action shares.
+Outcome missing(const DocumentKey& key);
+Outcome voided(const DocumentKey& key);
+
+// "CREA FACTURA DE VENTA" / "EDITA ..." in module "FACTURAS DE VENTA" for the document.
+void auditHeader(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key, Modo modo);
+
+}  // namespace documents

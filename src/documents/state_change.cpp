@@ -1,0 +1,65 @@
+#include <vector>
+
+#include "documents/document_transaction.h"
+#include "documents/lifecycle.h"
+#include "documents/stock_effect.h"
+
+namespace documents {
+
+namespace {
+
+std::vector<db::Row> linesOf(db::Transaction& tx, const DocumentKey& key) {
+  return tx
+      .query("SELECT Codigo, Plu, Bodega, Cantidad FROM documentos_detalle WHERE Empresa = :Empresa AND "
+             "Sucursal = :Sucursal AND Documento = :Documento AND Numero = :Numero ORDER BY Id")
+      .bind("Empresa", key.empresa)
+      .bind("Sucursal", key.sucursal)
+      .bind("Documento", key.documento)
+      .bind("Numero", key.numero)
+      .all();
+}
+
+// Voiding reverses every line; restoring applies them again and stops at the first unit that
+// another document took meanwhile (the transaction then undoes what was applied).
+Outcome moveLines(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key, bool reverse) {
+  for (const db::Row& line : linesOf(tx, key)) {
+    Outcome r = moveLine(tx, ctx, key,
+                         {line.text("Codigo"), line.text("Plu"), line.text("Bodega"), line.number("Cantidad"), reverse});
+    if (!r) return r;
+  }
+  return {};
+}
+
+Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
+                      std::string_view estado, Modo modo) {
+  if (estado != "Registrada" && estado != "Anulada")
+    return Outcome::refused(Refusal::Datos, "Estado no válido: " + std::string(estado));
+  auto head = lockHeader(tx, key);
+  if (!head) return missing(key);
+  std::string previo = head->text("Estado");
+  if (previo == estado) return {};
+  bool voids = previo == "Registrada" && estado == "Anulada";
+  bool restores = previo == "Anulada" && estado == "Registrada";
+  if ((voids || restores) && movesStock(tx, key, *head)) {
+    Outcome r = moveLines(tx, ctx, key, voids);
+    if (!r) return r;
+  }
+  tx.query("UPDATE documentos_maestro SET Estado = :Estado WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
+           "Documento = :Documento AND Numero = :Numero")
+      .bind("Estado", estado)
+      .bind("Empresa", key.empresa)
+      .bind("Sucursal", key.sucursal)
+      .bind("Documento", key.documento)
+      .bind("Numero", key.numero)
+      .execute();
+  auditHeader(tx, ctx, key, modo);
+  return {};
+}
+
+}  // namespace
+
+Outcome changeState(const common::SessionContext& ctx, const DocumentKey& key, std::string_view estado, Modo modo) {
+  return inTransaction(ctx, [&](db::Transaction& tx) { return changeStateIn(tx, ctx, key, estado, modo); });
+}
+
+}  // namespace documents
