@@ -53,6 +53,9 @@ void TFormularioDocumentosForm::botonGuardarClick() {
 // Errors are shown and the editor stays as it is: nothing is taken as saved that was not.
 bool TFormularioDocumentosForm::guardar() {
   if (!encabezado_) return false;
+  // F6 and Esc come without leaving the box being typed in: what it holds is saved too.
+  editFacturaProveedorExit();
+  memoObservacionesExit();
   auto& ctx = common::context(session());
   documents::Outcome r = told([&] { return documents::save(ctx, key_, apertura_.modo); });
   abrirEncabezado();
