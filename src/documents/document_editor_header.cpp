@@ -51,7 +51,8 @@ void TFormularioDocumentosForm::terceroNoEncontrado(const std::string& numero) {
                  auto& editor = session().form<TFormularioTercerosForm>();
                  editor.abrirRapido(numero, rol, "Documentos");
                  editor.setCaption("Crear nuevo " + masterdata::roleInText(rol));
-               });
+               },
+               [this] { editCodigo.focus(); });
 }
 
 void TFormularioDocumentosForm::terceroEncontrado(const db::Row& tercero) {

@@ -62,27 +62,28 @@ void TFormularioDocumentosForm::layout() {
   memoObservaciones.setMaxLength(255);
 
   const int strip = 282;
-  labelCodigo.setBounds(8, strip, 220, 20);
-  editCodigo.setBounds(8, strip + 20, 220, 28);
+  labelCodigo.setBounds(8, strip, 250, 20);
+  editCodigo.setBounds(8, strip + 20, 180, 28);
   editCodigo.setUpperCase(true);
-  editNombre.setBounds(234, strip + 20, 300, 28);
+  editNombre.setBounds(194, strip + 20, 260, 28);
   editNombre.setReadOnly(true);
-  x = 540;
+  x = 460;
+  // Captions such as "Precio con descuento:" take two lines above their box.
   for (auto [label, box] : {std::pair{&labelPrecio, &editPrecio}, {&labelDescuento, &editDescuento},
                             {&labelIvaLinea, &editIva}, {&labelPrecioConDescuento, &editPrecioConDescuento},
                             {&labelCantidad, &editCantidad}}) {
-    label->setBounds(x, strip, 110, 20);
-    box->setBounds(x, strip + 20, 110, 28);
-    x += 116;
+    label->setBounds(x, strip - 14, 126, 34);
+    box->setBounds(x, strip + 20, 126, 28);
+    x += 132;
   }
   editIva.setReadOnly(true);
   editPrecioConDescuento.setReadOnly(true);
   botonObservaciones.setBounds(1122, strip + 20, 40, 28);
   botonObservaciones.setHint("Anotaciones adicionales a este producto/servicio. Estas anotaciones aparecerán "
                              "impresas en el documento");
-  botonFoto.setBounds(8, strip + 54, 200, 30);
-  botonImportar.setBounds(214, strip + 54, 200, 30);
-  botonEliminar.setBounds(420, strip + 54, 200, 30);
+  botonFoto.setBounds(8, strip + 54, 240, 30);
+  botonImportar.setBounds(254, strip + 54, 240, 30);
+  botonEliminar.setBounds(500, strip + 54, 240, 30);
   gDetalle.setBounds(8, strip + 90, 1164, 270);
   gDetalle.setKeyField("Id");
   gDetalle.setColumns({{.field = "Codigo", .title = "Código", .width = 140},
