@@ -40,6 +40,11 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
     if (rechazado() || gDetalle.row() < 0) return;
     eliminarLinea(std::stoll(gDetalle.text("Id")));
   });
+  // The line-detail dialog of quotations and orders comes later.
+  gDetalle.onDoubleClick([this] {
+    if (rechazado() || (key_.documento != "CT" && key_.documento != "PD")) return;
+    common::pendingOption(*this);
+  });
   comboEstado.onChange([this] { comboEstadoChange(); });
   botonGuardar.onClick([this] { botonGuardarClick(); });
   botonSalir.onClick([this] { botonSalirClick(); });
@@ -71,7 +76,6 @@ void TFormularioDocumentosForm::abrir(documents::Apertura apertura) {
   const auto& tipo = documents::documentType(apertura_.codigo);
   key_ = {apertura_.empresa, apertura_.sucursal, apertura_.codigo, apertura_.numero};
   encabezado_.reset();
-  tercero_.clear();
   descuentoTercero_ = 0;
   notaPendiente_.clear();
   std::string nombre(tipo.nombre);

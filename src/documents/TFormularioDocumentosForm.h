@@ -178,7 +178,6 @@ class TFormularioDocumentosForm : public ui::Form {
 
   // Refuses a changing event of the read-only editor; true when refused.
   bool rechazado();
-  db::Row encabezado() const { return *encabezado_; }
 
   documents::Apertura apertura_;
   documents::DocumentKey key_;
@@ -193,6 +192,5 @@ class TFormularioDocumentosForm : public ui::Form {
     double precio = 0, descuento = 0, precioConDescuento = 0;
   } entrada_;
   std::string notaPendiente_;
-  std::string tercero_;  // the third party row shown, for the purchase discount
-  double descuentoTercero_ = 0;
+  double descuentoTercero_ = 0;  // the third party's, for purchase lines
 };

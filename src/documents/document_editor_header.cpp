@@ -59,7 +59,6 @@ void TFormularioDocumentosForm::terceroEncontrado(const db::Row& tercero) {
   std::string numero = tercero.text("NumeroIdentificacion");
   labelNombreTercero.setCaption(tercero.text("Nombre"));
   labelDireccionTercero.setCaption(tercero.text("Direccion"));
-  tercero_ = numero;
   descuentoTercero_ = tercero.number("Descuento");
   bool creando = apertura_.modo == documents::Modo::Creando;
   if (apertura_.soloLectura || (!creando && encabezado_->text("Tercero") == numero)) return;
