@@ -8,6 +8,8 @@
 -- VAT of every line, Iva the base of the VAT withholding, Total what the customer pays:
 -- withholdings are shown beside it and never taken off it. Each routine reads the lines of
 -- one document through its key index, so a long document costs one pass per call.
+-- Sums are kept as decimals, so a half cent rounds up as on paper, and Iva is what the
+-- rounded Total leaves over the rounded SubTotal: the two always add up to the Total.
 
 DELIMITER $$
 
@@ -16,8 +18,8 @@ CREATE PROCEDURE totaliza_documentos(IN pEmpresa VARCHAR(50), IN pSucursal VARCH
                                      IN pDocumento VARCHAR(2), IN pNumero INT)
   MODIFIES SQL DATA
 BEGIN
-  DECLARE vBase, vIva, vExcento, vExcluido, vIpo, vDescuento, vTotal DOUBLE DEFAULT 0;
-  DECLARE vCostoGravado, vCostoExcento, vCostoExcluido, vCostoIva, vCostoTotal DOUBLE DEFAULT 0;
+  DECLARE vBase, vSubTotal, vExcento, vExcluido, vIpo, vDescuento, vTotal DECIMAL(30,6) DEFAULT 0;
+  DECLARE vCostoGravado, vCostoExcento, vCostoExcluido, vCostoIva, vCostoTotal DECIMAL(30,6) DEFAULT 0;
 
   SELECT
       IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN 0
@@ -37,25 +39,25 @@ BEGIN
     FROM documentos_detalle
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Documento = pDocumento AND Numero = pNumero;
 
-  SET vIva = vTotal - vExcento - vExcluido - vBase;
+  SET vSubTotal = ROUND(vBase + vExcento + vExcluido, 2);
+  SET vTotal = ROUND(vTotal, 2);
 
   UPDATE documentos_maestro SET
-      SubTotal = ROUND(vBase + vExcento + vExcluido, 2),
+      SubTotal = vSubTotal,
       Descuento = ROUND(vDescuento, 2),
-      Iva = ROUND(vIva, 2),
+      Iva = vTotal - vSubTotal,
       Excento = ROUND(vExcento, 2),
       Excluido = ROUND(vExcluido, 2),
       IpoConsumo = ROUND(vIpo, 2),
-      Total = ROUND(vTotal, 2),
+      Total = vTotal,
       CostoGravado = ROUND(vCostoGravado, 2),
       CostoExcento = ROUND(vCostoExcento, 2),
       CostoExcluido = ROUND(vCostoExcluido, 2),
       CostoIva = ROUND(vCostoIva, 2),
       CostoTotal = ROUND(vCostoTotal, 2),
-      ValorUtilidad = ROUND(vBase + vExcento + vExcluido - (vCostoTotal - vCostoIva), 2),
-      PorcentajeUtilidad = CASE WHEN vBase + vExcento + vExcluido = 0 THEN 0
-                                ELSE ROUND((vBase + vExcento + vExcluido - (vCostoTotal - vCostoIva))
-                                           / (vBase + vExcento + vExcluido) * 100, 2) END
+      ValorUtilidad = ROUND(vSubTotal - (vCostoTotal - vCostoIva), 2),
+      PorcentajeUtilidad = CASE WHEN vSubTotal = 0 THEN 0
+                                ELSE ROUND((vSubTotal - (vCostoTotal - vCostoIva)) / vSubTotal * 100, 2) END
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Documento = pDocumento AND Numero = pNumero;
 END$$
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <set>
 #include <utility>
 
 #include "common/permissions.h"
@@ -68,10 +69,10 @@ void copyHeader(db::Transaction& tx, const common::SessionContext& ctx, const db
       .execute();
 }
 
-std::optional<inventory::Warehouse> lineWarehouse(db::Transaction& tx, const common::SessionContext& ctx,
+std::optional<inventory::Warehouse> lineWarehouse(Warehouses& bodegas, const common::SessionContext& ctx,
                                                   const db::Row& line) {
-  if (auto own = companyWarehouse(tx, ctx, line.text("Bodega"))) return own;
-  return companyWarehouse(tx, ctx, ctx.vBodega);
+  if (const auto& own = bodegas[line.text("Bodega")]) return own;
+  return bodegas[ctx.vBodega];
 }
 
 // Copies the lines in Id order; a target that moves stock moves each line in its own warehouse
@@ -87,31 +88,37 @@ Outcome copyLines(db::Transaction& tx, const common::SessionContext& ctx, const 
                    .bind("Variable3", source.documento)
                    .bind("Variable4", source.numero)
                    .all();
+  Warehouses bodegas(tx, ctx);
+  std::set<std::string> serial = moves ? serialCodes(tx, source) : std::set<std::string>{};
   for (const db::Row& line : lines) {
-    std::string bodega = line.text("Bodega");
+    std::string bodega = line.text("Bodega"), codigo = line.text("Codigo");
+    std::optional<inventory::Warehouse> w;
     if (moves) {
-      auto w = lineWarehouse(tx, ctx, line);
+      w = lineWarehouse(bodegas, ctx, line);
       if (!w) return Outcome::refused(Refusal::Bodega, kSeleccioneBodega);
       bodega = w->name();
     }
+    // A serial unit moves with quantity 1, whatever the quotation or order said.
+    bool unidad = serial.contains(codigo);
+    double cantidad = unidad ? 1 : line.number("Cantidad");
     tx.query("INSERT INTO documentos_detalle (Empresa, Sucursal, Documento, Numero, Codigo, Plu, Nombre, Cantidad, "
              "Costo, Precio, Descuento, PrecioConDescuento, Iva, IpoConsumo, CostoGravado, CostoExcluido, "
              "CostoExcento, CostoIva, Tipo, Bodega, Observaciones) SELECT :Empresa, :Sucursal, :Documento, :Numero, "
-             "Codigo, Plu, Nombre, Cantidad, Costo, Precio, Descuento, PrecioConDescuento, Iva, IpoConsumo, "
+             "Codigo, Plu, Nombre, :Cantidad, Costo, Precio, Descuento, PrecioConDescuento, Iva, IpoConsumo, "
              "CostoGravado, CostoExcluido, CostoExcento, CostoIva, Tipo, :Bodega, Observaciones "
              "FROM documentos_detalle WHERE Id = :Id")
         .bind("Empresa", target.empresa)
         .bind("Sucursal", target.sucursal)
         .bind("Documento", target.documento)
         .bind("Numero", target.numero)
+        .bind("Cantidad", cantidad)
         .bind("Bodega", bodega)
         .bind("Id", line.integer("Id"))
         .execute();
     if (!moves) continue;
     std::optional<double> costo;
     if (tipo.efecto > 0) costo = line.number("PrecioConDescuento");
-    Outcome r = moveLine(tx, ctx, target,
-                         {line.text("Codigo"), line.text("Plu"), bodega, line.number("Cantidad"), false, costo});
+    Outcome r = moveLine(tx, target, {codigo, line.text("Plu"), bodega, cantidad, false, costo, unidad}, *w);
     if (!r) return r;
   }
   return {};

@@ -53,14 +53,16 @@ bool leave(const common::SessionContext& ctx, const DocumentKey& key, Modo modo 
 // "Anulada" applies them again, refused when another document has taken one of its units
 // since. The state is stored with its stock effect. The same state again does nothing.
 // An FV made from a delivery note that is still registered moves no stock: its goods left
-// with the delivery note.
+// with the delivery note; nor does that delivery note while its FV is registered.
 Outcome changeState(const common::SessionContext& ctx, const DocumentKey& key, std::string_view estado, Modo modo);
 
 // Copies the source into a new document of the target type and links both (CT to PD, RV,
 // FV; PD to RV, FV; RV to FV; OC to RC, FC). Refused for a voided source, without the
-// target's create permission, and for RV and FV without a default warehouse. The target's
-// lines move stock and mark serial units as line entry does, except an RV made into an FV:
-// its goods left already.
+// target's create permission, for RV and FV without a default warehouse, and for a source
+// already converted into that type. The target's lines move stock and mark serial units as
+// line entry does (a line whose warehouse is none of the company's moves in the default
+// one), except an RV made into an FV: its goods left already. The whole conversion is
+// refused when one serial unit is held by another document.
 struct Conversion {
   Outcome outcome;
   DocumentKey target;

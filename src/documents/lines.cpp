@@ -61,7 +61,7 @@ Line draftLine(const LineDraft& draft, const db::Row& producto) {
   return line;
 }
 
-std::int64_t insertLine(db::Transaction& tx, const DocumentKey& key, const Line& l) {
+void insertLine(db::Transaction& tx, const DocumentKey& key, const Line& l) {
   tx.query("INSERT INTO documentos_detalle (Empresa, Sucursal, Documento, Numero, Codigo, Plu, Nombre, Cantidad, "
            "Costo, Precio, Descuento, PrecioConDescuento, Iva, IpoConsumo, CostoGravado, CostoExcluido, "
            "CostoExcento, CostoIva, Tipo, Bodega, Observaciones) VALUES (:Empresa, :Sucursal, :Documento, "
@@ -89,7 +89,17 @@ std::int64_t insertLine(db::Transaction& tx, const DocumentKey& key, const Line&
       .bind("Bodega", l.bodega)
       .bind("Observaciones", l.observaciones)
       .execute();
-  return tx.query("SELECT LAST_INSERT_ID()").one()[0].integer();
+}
+
+// A number with a line is no longer free for the next document.
+void registerAgain(db::Transaction& tx, const DocumentKey& key) {
+  tx.query("UPDATE documentos_maestro SET Estado = 'Registrada' WHERE Empresa = :Empresa AND Sucursal = :Sucursal "
+           "AND Documento = :Documento AND Numero = :Numero")
+      .bind("Empresa", key.empresa)
+      .bind("Sucursal", key.sucursal)
+      .bind("Documento", key.documento)
+      .bind("Numero", key.numero)
+      .execute();
 }
 
 Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
@@ -118,11 +128,13 @@ Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const 
   if (tipo.venta) applyScale(tx, line);
 
   insertLine(tx, key, line);
+  if (head->text("Estado") == "Iniciada") registerAgain(tx, key);
   totalize(tx, key);
-  if (!movesStock(tx, key, *head)) return {};
+  if (tipo.efecto == 0) return {};
   std::optional<double> costo;
   if (tipo.efecto > 0) costo = line.precioConDescuento;
-  return moveLine(tx, ctx, key, {line.codigo, line.plu, line.bodega, line.cantidad, false, costo});
+  bool serial = found->row.integer("Unico") == 1;
+  return moveLine(tx, key, {line.codigo, line.plu, line.bodega, line.cantidad, false, costo, serial}, *bodega);
 }
 
 Outcome deleteLineIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
@@ -140,7 +152,7 @@ Outcome deleteLineIn(db::Transaction& tx, const common::SessionContext& ctx, con
                   .bind("Numero", key.numero)
                   .optional();
   if (!line) return Outcome::refused(Refusal::Datos, "El producto ya no está en el documento " + mark(key));
-  if (movesStock(tx, key, *head)) {
+  if (documentType(key.documento).efecto != 0) {
     Outcome r = moveLine(tx, ctx, key,
                          {line->text("Codigo"), line->text("Plu"), line->text("Bodega"), line->number("Cantidad"), true});
     if (!r) return r;

@@ -29,11 +29,13 @@ struct LineDraft {
   std::string observaciones;  // the pending line note
 };
 
-// Refused on a voided document, for a warehouse that is not the company's (stock-moving and
-// restricted types), by the stock restriction (PD, RV, FV), and for a serial unit another
-// document holds. A serial unit moves with quantity 1; a price scale of the product that
-// holds the quantity sets the price of a sales line (discount 0). The unit cost of a simple
-// product received on RC or FC becomes the line's price with discount.
+// Refused on a voided document, for a quantity of 0, for a warehouse that is not the
+// company's (stock-moving and restricted types), by the stock restriction (PD, RV, FV), and
+// for a serial unit another document holds. A serial unit moves with quantity 1; a price
+// scale of the product that holds the quantity sets the price of a sales line (discount 0).
+// The unit cost of a simple product received on RC or FC becomes the line's price with
+// discount. A document left "Iniciada" is "Registrada" again once it has a line, so that its
+// number is not handed out.
 Outcome addLine(const common::SessionContext& ctx, const DocumentKey& key, const LineDraft& draft);
 
 // Reverses the line's stock and frees its serial unit, deletes it and recomputes the totals.

@@ -1,3 +1,4 @@
+#include <set>
 #include <vector>
 
 #include "documents/document_transaction.h"
@@ -22,9 +23,15 @@ std::vector<db::Row> linesOf(db::Transaction& tx, const DocumentKey& key) {
 // Voiding reverses every line; restoring applies them again and stops at the first unit that
 // another document took meanwhile (the transaction then undoes what was applied).
 Outcome moveLines(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key, bool reverse) {
+  Warehouses bodegas(tx, ctx);
+  std::set<std::string> serial = serialCodes(tx, key);
   for (const db::Row& line : linesOf(tx, key)) {
-    Outcome r = moveLine(tx, ctx, key,
-                         {line.text("Codigo"), line.text("Plu"), line.text("Bodega"), line.number("Cantidad"), reverse});
+    const auto& bodega = bodegas[line.text("Bodega")];
+    if (!bodega) return Outcome::refused(Refusal::Bodega, kSeleccioneBodega);
+    std::string codigo = line.text("Codigo");
+    bool unidad = serial.contains(codigo);
+    Outcome r = moveLine(tx, key, {codigo, line.text("Plu"), bodega->name(), line.number("Cantidad"), reverse, {}, unidad},
+                         *bodega);
     if (!r) return r;
   }
   return {};
@@ -40,7 +47,7 @@ Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, co
   if (previo == estado) return {};
   bool voids = previo == "Registrada" && estado == "Anulada";
   bool restores = previo == "Anulada" && estado == "Registrada";
-  if ((voids || restores) && movesStock(tx, key, *head)) {
+  if ((voids || restores) && voidMovesStock(tx, key, *head)) {
     Outcome r = moveLines(tx, ctx, key, voids);
     if (!r) return r;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace inventory {
 
@@ -25,6 +26,38 @@ std::string markColumn(MarkColumn column) { return column == MarkColumn::Entrada
 // Quantities are stored with two decimals, so they are compared in whole cents.
 long long cents(double quantity) { return std::llround(quantity * 100); }
 
+// The quantity columns of one row, as "p.Stock = p.Stock + <amount>, p.`W` = p.`W` + <amount>".
+std::string quantityChange(const Warehouse& bodega, std::string_view amount) {
+  const std::string w = "p." + bodega.column().quoted();
+  return "p.Stock = p.Stock + " + std::string(amount) + ", " + w + " = " + w + " + " + std::string(amount);
+}
+
+// BINARY: the type must be one of the texts exactly, as isStockTracked has it.
+std::string tracked() { return "BINARY p.Tipo IN (" + trackedTypesSql() + ")"; }
+
+// A product without components moves itself; 0 rows when it has components, is not tracked
+// or the movement changes nothing.
+std::uint64_t moveSimple(db::Transaction& tx, const Movement& m, double amount) {
+  std::string sql = "UPDATE productos p SET " + quantityChange(m.bodega, ":Cantidad");
+  if (m.costo) sql += ", p.Costo = :Costo";
+  sql += " WHERE p.Plu = :Plu AND " + tracked() + " AND NOT EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu)";
+  auto query = tx.query(std::move(sql));
+  query.bind("Plu", m.plu).bind("Cantidad", amount);
+  if (m.costo) query.bind("Costo", *m.costo);
+  return query.execute();
+}
+
+// Summing per child keeps a child listed twice moving twice, which a plain join would
+// update once.
+void moveComponents(db::Transaction& tx, const Movement& m, double amount) {
+  tx.query("UPDATE productos p JOIN (SELECT Hijo, SUM(Cantidad) AS Factor FROM componentes WHERE Padre = :Plu "
+           "GROUP BY Hijo) c ON c.Hijo = p.Plu SET " +
+           quantityChange(m.bodega, ":Cantidad * c.Factor") + " WHERE " + tracked())
+      .bind("Plu", m.plu)
+      .bind("Cantidad", amount)
+      .execute();
+}
+
 }  // namespace
 
 bool isStockTracked(std::string_view tipo) {
@@ -42,26 +75,11 @@ std::optional<Warehouse> Warehouse::of(db::Transaction& tx, std::string_view emp
   return Warehouse(db::Identifier::checked(row->text("Nombre")));
 }
 
-// One statement per line whatever the product: the derived table lists what moves (the
-// children of a composite with their summed factor, else the product itself with factor 1),
-// and the type filter leaves out what is not tracked. Summing per child keeps a child listed
-// twice moving twice, which a plain join would update once.
+// Most lines are simple products and cost one statement; the second runs only when the
+// first moved nothing.
 void move(db::Transaction& tx, const Movement& movement) {
-  const std::string w = movement.bodega.column().quoted();
-  std::string sql =
-      "UPDATE productos p JOIN ("
-      " SELECT Hijo AS Plu, SUM(Cantidad) AS Factor, 0 AS Simple FROM componentes WHERE Padre = :Plu GROUP BY Hijo"
-      " UNION ALL"
-      " SELECT :Plu, 1, 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu)"
-      ") m ON p.Plu = m.Plu"
-      " SET p.Stock = p.Stock + :Cantidad * m.Factor, p." + w + " = p." + w + " + :Cantidad * m.Factor";
-  if (movement.costo) sql += ", p.Costo = IF(m.Simple = 1, :Costo, p.Costo)";
-  // BINARY: the type must be one of the texts exactly, as isStockTracked has it.
-  sql += " WHERE BINARY p.Tipo IN (" + trackedTypesSql() + ")";
-  auto query = tx.query(std::move(sql));
-  query.bind("Plu", movement.plu).bind("Cantidad", static_cast<int>(movement.direction) * movement.cantidad);
-  if (movement.costo) query.bind("Costo", *movement.costo);
-  query.execute();
+  const double amount = static_cast<int>(movement.direction) * movement.cantidad;
+  if (moveSimple(tx, movement, amount) == 0) moveComponents(tx, movement, amount);
 }
 
 bool restrictionAllows(db::Transaction& tx, bool restringir, std::string_view plu, const Warehouse& bodega,
@@ -87,7 +105,8 @@ std::optional<std::string> markUnit(db::Transaction& tx, std::string_view codigo
     return std::nullopt;
   // A locking read sees the mark a concurrent document has just committed, which this
   // transaction's snapshot might not.
-  auto row = tx.query("SELECT " + col + " AS Marca FROM productos_codigos WHERE Codigo = :Codigo AND Unico = 1 FOR UPDATE")
+  auto row = tx.query("SELECT " + col +
+                      " AS Marca FROM productos_codigos WHERE Codigo = :Codigo AND Unico = 1 FOR UPDATE")
                  .bind("Codigo", codigo)
                  .optional();
   if (!row || row->text("Marca").empty()) return std::nullopt;

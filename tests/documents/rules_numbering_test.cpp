@@ -56,8 +56,12 @@ TEST_F(DocumentRulesTest, LeavingWithoutLinesGivesTheNumberBack) {
   EXPECT_EQ(head(llena).text("Estado"), "Registrada");
   EXPECT_EQ(documents::create(ctx, "FV").numero, vacia.numero);
 
-  // Opened again for editing, an abandoned number is live once more.
+  // Opened again for editing, or given a line, an abandoned number is live once more.
   EXPECT_TRUE(documents::leave(ctx, vacia));
   documents::reopen(ctx, vacia);
   EXPECT_EQ(head(vacia).text("Estado"), "Registrada");
+  EXPECT_TRUE(documents::leave(ctx, vacia));
+  add(vacia, "P1", 1);
+  EXPECT_EQ(head(vacia).text("Estado"), "Registrada");
+  EXPECT_NE(documents::create(ctx, "FV").numero, vacia.numero);
 }

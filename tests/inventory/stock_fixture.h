@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "db/identifier.h"
@@ -64,8 +66,9 @@ protected:
   }
 
   std::string unitMark(const std::string& codigo, const std::string& name) {
-    return c.query("SELECT " + db::Identifier::checked(name).quoted() + " AS v FROM productos_codigos WHERE Codigo = :C")
-        .bind("C", codigo)
+    return c.query("SELECT " + db::Identifier::checked(name).quoted() +
+                   " AS v FROM productos_codigos WHERE Codigo = :Codigo")
+        .bind("Codigo", codigo)
         .one()
         .text("v");
   }

@@ -19,10 +19,9 @@ TEST_F(StockTest, CompositeMovesItsTrackedChildrenAndNeverItself) {
   EXPECT_DOUBLE_EQ(column("A", "Principal"), 6);
   EXPECT_DOUBLE_EQ(column("B", "Stock"), 1.5);
   EXPECT_DOUBLE_EQ(column("B", "Principal"), 1.5);
-  for (const char* untouched : {"S", "KIT"}) {
-    SCOPED_TRACE(untouched);
-    EXPECT_DOUBLE_EQ(column(untouched, "Stock"), untouched == std::string("KIT") ? 10 : 0);
-    EXPECT_DOUBLE_EQ(column(untouched, "Principal"), untouched == std::string("KIT") ? 10 : 0);
+  for (auto [plu, before] : {std::pair{"S", 0.0}, {"KIT", 10.0}}) {
+    EXPECT_DOUBLE_EQ(column(plu, "Stock"), before) << plu;
+    EXPECT_DOUBLE_EQ(column(plu, "Principal"), before) << plu;
   }
   for (auto [plu, costo] : {std::pair{"KIT", 4000.0}, {"A", 1000.0}, {"B", 500.0}, {"S", 200.0}})
     EXPECT_DOUBLE_EQ(column(plu, "Costo"), costo) << plu;
@@ -168,4 +167,24 @@ TEST_F(StockTest, ClearingEmptiesOnlyThisDocumentsMark) {
   db::Transaction again(c);
   EXPECT_EQ(inventory::markUnit(again, "SN-1", MarkColumn::Salida, "FV-9"), std::nullopt);
   EXPECT_EQ(inventory::markUnit(again, "SN-1", MarkColumn::Salida, "FV-7"), "FV-9");
+}
+
+// A second clerk who read the unit before the first one's sale committed must still be told
+// who holds it, not find it free.
+TEST_F(StockTest, SerialUnitTakenByAnotherSessionMeanwhileIsRefused) {
+  addProduct("TEL", "Producto terminado");
+  addUnit("SN-1", "TEL");
+  using inventory::MarkColumn;
+  db::Connection other(company.settings());
+
+  db::Transaction late(other);
+  ASSERT_EQ(late.query("SELECT Salida FROM productos_codigos WHERE Codigo = 'SN-1'").one().text("Salida"), "");
+  {
+    db::Transaction first(c);
+    ASSERT_EQ(inventory::markUnit(first, "SN-1", MarkColumn::Salida, "FV-1"), std::nullopt);
+    first.commit();
+  }
+  EXPECT_EQ(inventory::markUnit(late, "SN-1", MarkColumn::Salida, "FV-2"), "FV-1");
+  late.commit();
+  EXPECT_EQ(unitMark("SN-1", "Salida"), "FV-1");
 }
