@@ -70,7 +70,7 @@ bool TFormularioDocumentosForm::guardar() {
 void TFormularioDocumentosForm::botonSalirClick() {
   if (!apertura_.soloLectura && encabezado_) {
     if (!guardar()) return;
-    documents::leave(common::context(session()), key_);
+    documents::leave(common::context(session()), key_, apertura_.modo);
   }
   cerrar();
 }
