@@ -10,6 +10,7 @@
 // disabled and every changing event is refused here too, whatever the browser sends.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,16 @@
 #include "documents/document_types.h"
 #include "documents/lifecycle.h"
 #include "documents/pricing.h"
+#include "masterdata/TConsultaProductosForm.h"
 #include "ui/ui.h"
 
 namespace documents {
+
+// Limits of the editor.
+struct EditorOptions {
+  // Products one "Selección masiva" of the product lookup may add to a quotation or order.
+  std::size_t maxSeleccionMasiva = 500;
+};
 
 struct Apertura {
   Modo modo = Modo::Creando;
@@ -39,6 +47,8 @@ class TFormularioDocumentosForm : public ui::Form {
   void abrir(documents::Apertura apertura);
   // The open document; empty number before the opening timer ran.
   const documents::DocumentKey& documento() const { return key_; }
+
+  documents::EditorOptions opciones;
 
   ui::Label labelTitulo{*this, "labelTitulo"};
   ui::Button botonContabilizar{*this, "botonContabilizar", "Contabilizar documento"};
@@ -160,7 +170,9 @@ class TFormularioDocumentosForm : public ui::Form {
   void editCantidadExit();
   void agregarLinea(double cantidad);
   void limpiarEntrada();
+  std::string bodegaDeLinea() const;
   void botonProductosClick();
+  void seleccionMasiva(const TConsultaProductosForm::SeleccionMasiva& seleccion);
   void botonObservacionesClick();
   void botonFotoClick();
   void editNombreDoubleClick();

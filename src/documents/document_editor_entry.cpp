@@ -133,7 +133,7 @@ void TFormularioDocumentosForm::agregarLinea(double cantidad) {
                              .precioConDescuento = entrada_.precioConDescuento,
                              .iva = editIva.text(),
                              .cantidad = cantidad,
-                             .bodega = comboBodega.enabled() ? comboBodega.text() : ctx.vBodega,
+                             .bodega = bodegaDeLinea(),
                              .observaciones = notaPendiente_};
   documents::Outcome r = documents::addLine(ctx, key_, draft);
   if (!r) {
@@ -146,6 +146,11 @@ void TFormularioDocumentosForm::agregarLinea(double cantidad) {
   mostrarLineas();
   abrirEncabezado();
   limpiarEntrada();
+}
+
+// The warehouse box when the user may choose, else the session's default warehouse.
+std::string TFormularioDocumentosForm::bodegaDeLinea() const {
+  return comboBodega.enabled() ? comboBodega.text() : common::context(session()).vBodega;
 }
 
 void TFormularioDocumentosForm::limpiarEntrada() {
@@ -163,12 +168,53 @@ void TFormularioDocumentosForm::botonProductosClick() {
   if (rechazado()) return;
   auto precio = documents::documentType(key_.documento).venta ? TConsultaProductosForm::Precio::Venta
                                                                : TConsultaProductosForm::Precio::Costo;
-  session().form<TConsultaProductosForm>().abrir("Documentos", precio,
-                                                 [this](const std::string& plu, const std::string&) {
-                                                   editCodigo.setText(plu);
-                                                   editCodigo.focus();
-                                                   editCodigoExit();
-                                                 });
+  auto& consulta = session().form<TConsultaProductosForm>();
+  consulta.abrir("Documentos", precio, [this](const std::string& plu, const std::string&) {
+    editCodigo.setText(plu);
+    editCodigo.focus();
+    editCodigoExit();
+  });
+  // Quotations and orders may take many products at once, priced by whoever may set prices.
+  if ((key_.documento == "CT" || key_.documento == "PD") &&
+      perm::allowed(common::context(session()).vPermisos, perm::CambiarPreciosVenta))
+    consulta.setSeleccionMasiva(opciones.maxSeleccionMasiva,
+                                [this](const TConsultaProductosForm::SeleccionMasiva& s) { seleccionMasiva(s); });
+}
+
+// Each product becomes a line of its whole general stock at the chosen price; a product
+// without stock, or one a line refuses, is left out and the first refusal is told.
+void TFormularioDocumentosForm::seleccionMasiva(const TConsultaProductosForm::SeleccionMasiva& seleccion) {
+  if (rechazado()) return;
+  auto& ctx = common::context(session());
+  std::size_t sinStock = 0;
+  std::string rechazo;
+  for (const std::string& plu : seleccion.plus) {
+    auto found = masterdata::lookupProduct(*ctx.company(), plu);
+    if (!found) continue;
+    const db::Row& p = found->row;
+    double cantidad = p.number("Stock");
+    if (!(cantidad > 0)) {
+      ++sinStock;
+      continue;
+    }
+    documents::ProductPrices precios{p.number("PrecioPublico"), p.number("PrecioCredito"), p.number("PrecioMayorista"),
+                                     p.number("Costo"), p.text("Iva")};
+    double precio = documents::bulkPrice(seleccion.tarifa, seleccion.porcentaje, precios);
+    documents::Outcome r = documents::addLine(ctx, key_,
+                                              {.codigo = plu,
+                                               .nombre = p.text("Nombre"),
+                                               .precio = precio,
+                                               .precioConDescuento = precio,
+                                               .iva = p.text("Iva"),
+                                               .cantidad = cantidad,
+                                               .bodega = bodegaDeLinea()});
+    if (!r && rechazo.empty()) rechazo = plu + ": " + r.message;
+  }
+  mostrarLineas();
+  abrirEncabezado();
+  if (!rechazo.empty()) ui::error(*this, rechazo);
+  if (sinStock > 0)
+    ui::info(*this, std::to_string(sinStock) + " productos sin existencias no se agregaron al documento.");
 }
 
 void TFormularioDocumentosForm::botonObservacionesClick() {

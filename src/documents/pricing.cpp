@@ -35,6 +35,12 @@ double unitPrice(std::string_view codigo, std::string_view tarifa, std::string_v
   return cents(base * (100 + *rate) / 100);
 }
 
+double bulkPrice(std::string_view tarifa, double porcentaje, const ProductPrices& product) {
+  if (tarifa != "Porcentaje sobre el costo") return tariffColumn(tarifa, product);
+  if (!(product.costo > 0)) return product.precioPublico;
+  return cents((porcentaje + 100) * product.costo / 100);
+}
+
 std::string vatBox(std::string_view productIva, std::string_view regimenTributario) {
   return regimenTributario == "Regimen simplificado" ? "0" : std::string(productIva);
 }

@@ -31,6 +31,11 @@ struct ProductPrices {
 double unitPrice(std::string_view codigo, std::string_view tarifa, std::string_view modoIva,
                  const ProductPrices& product);
 
+// The price of a line added by the product lookup's bulk selection: the cost plus the
+// percentage for "Porcentaje sobre el costo" (the public price when the cost is 0), else
+// the chosen price column.
+double bulkPrice(std::string_view tarifa, double porcentaje, const ProductPrices& product);
+
 // The VAT class a rate names, as a number; nullopt for "Excluido", "Excento" or no number.
 std::optional<double> vatRate(std::string_view iva);
 

@@ -1,4 +1,7 @@
+#include <map>
+
 #include "common/permissions.h"
+#include "documents/TFormularioDocumentosForm.h"
 #include "editor_fixture.h"
 
 using testing::ElementsAre;
@@ -182,6 +185,47 @@ TEST_F(EditorTest, AnEditedNameGoesIntoTheLineAndNotIntoTheCatalogue) {
   EXPECT_EQ(db().query("SELECT Nombre FROM documentos_detalle").one().text("Nombre"), "Arroz Diana x 5 kg");
   EXPECT_EQ(db().query("SELECT Nombre FROM productos WHERE Plu = 'P1'").one().text("Nombre"), "Arroz Diana");
   EXPECT_TRUE(f.widget<ui::Edit>("editNombre").readOnly());
+}
+
+TEST_F(EditorTest, ABulkSelectionFillsAQuotationWithTheStockOfEveryProductFound) {
+  auto& s = clerk();
+  auto f = create(s, "kVentas", "Crear cotización");
+  auto& opciones = s.session().form<TFormularioDocumentosForm>().opciones;
+  opciones.maxSeleccionMasiva = 3;
+  f.press(ui::Key::F3);
+  s.runDueTimers();
+  auto consulta = s.form("TConsultaProductosForm");
+  consulta.click("bSeleccionMasiva");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: Seleccione la tarifa a aplicar"));
+  s.clearMessages();
+  consulta.pick("cTarifaMasiva", "Porcentaje sobre el costo");
+  consulta.click("bSeleccionMasiva");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: Digite el porcentaje"));
+  s.clearMessages();
+  consulta.type("ePorcentaje", "20");
+  consulta.click("bSeleccionMasiva");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: La selección masiva admite hasta 3 productos. Filtre la búsqueda e "
+                                        "intente de nuevo."));
+  s.clearMessages();
+  consulta.press(ui::Key::Esc);
+
+  opciones.maxSeleccionMasiva = 4;
+  f.press(ui::Key::F3);
+  s.runDueTimers();
+  consulta.pick("cTarifaMasiva", "Porcentaje sobre el costo");
+  consulta.type("ePorcentaje", "20");
+  consulta.click("bSeleccionMasiva");
+  EXPECT_FALSE(consulta.visible());
+  EXPECT_THAT(s.messages(), ElementsAre("INFORMACIÓN: 1 productos sin existencias no se agregaron al documento."));
+
+  std::map<std::string, std::pair<double, double>> lineas;  // plu -> price, quantity
+  for (const auto& r : db().query("SELECT Plu, PrecioConDescuento, Cantidad FROM documentos_detalle WHERE Documento "
+                                  "= 'CT'").all())
+    lineas[r.text("Plu")] = {r.number("PrecioConDescuento"), r.number("Cantidad")};
+  EXPECT_EQ(lineas, (std::map<std::string, std::pair<double, double>>{
+                        {"P1", {60, 10}}, {"P2", {600, 5}}, {"P3", {36, 8}}}));
+  EXPECT_EQ(f.text("labelItems"), "Items: 3");
+  EXPECT_DOUBLE_EQ(stock("P1"), 10);  // a quotation moves nothing
 }
 
 }  // namespace

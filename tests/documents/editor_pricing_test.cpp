@@ -31,6 +31,14 @@ TEST(EditorPricing, UnitPriceFollowsTypeTariffAndVatMode) {
   }
 }
 
+TEST(EditorPricing, ABulkSelectionPricesByCostPercentageOrByAPriceColumn) {
+  const ProductPrices p{.precioPublico = 200, .precioCredito = 100, .precioMayorista = 80, .costo = 50, .iva = "19"};
+  EXPECT_DOUBLE_EQ(documents::bulkPrice("Porcentaje sobre el costo", 20, p), 60);
+  EXPECT_DOUBLE_EQ(documents::bulkPrice("Porcentaje sobre el costo", 20, {.precioPublico = 200}), 200);  // no cost
+  EXPECT_DOUBLE_EQ(documents::bulkPrice("Precio mayorísta", 0, p), 80);
+  EXPECT_DOUBLE_EQ(documents::bulkPrice("Precio público", 0, p), 200);
+}
+
 TEST(EditorPricing, VatBoxShowsZeroUnderTheSimplifiedRegime) {
   EXPECT_EQ(documents::vatBox("19", "Regimen simplificado"), "0");
   EXPECT_EQ(documents::vatBox("Excluido", "Regimen simplificado"), "0");
