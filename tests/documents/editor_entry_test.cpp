@@ -187,6 +187,40 @@ TEST_F(EditorTest, AnEditedNameGoesIntoTheLineAndNotIntoTheCatalogue) {
   EXPECT_TRUE(f.widget<ui::Edit>("editNombre").readOnly());
 }
 
+TEST_F(EditorTest, AMissingCustomerOrProductIsCreatedOnTheSpotAndTakenByTheEditor) {
+  auto& s = clerk();
+  auto f = createInvoice(s);
+  f.type("editTercero", "555");
+  f.leave("editTercero");
+  EXPECT_EQ(s.question(), "ERROR: No se encontró clientes con este número de identificación. Desea crear este "
+                          "cliente rápidamente?");
+  s.answer(true);
+  auto tercero = s.form("TFormularioTercerosForm");
+  EXPECT_EQ(tercero.text("editNumeroIdentificacion"), "555");
+  tercero.type("editNombre", "Pedro Pérez");
+  tercero.click("botonGuardar");
+  tercero.press(ui::Key::Esc);
+  EXPECT_EQ(header("FV", 1).text("Tercero"), "555");
+  EXPECT_EQ(f.text("labelNombreTercero"), "Pedro Pérez");
+
+  f.type("editCodigo", "NUEVO1");
+  f.leave("editCodigo");
+  EXPECT_EQ(s.question(), "ERROR: No se encontró productos con este código. Desea crearlo?");
+  s.answer(true);
+  s.runDueTimers();
+  auto producto = s.form("TFormularioProductosForm");
+  EXPECT_EQ(producto.text("ePlu"), "NUEVO1");
+  producto.type("eNombre", "Panela");
+  producto.type("eCosto", "1000");
+  producto.leave("eCosto");
+  producto.type("ePrecioPublico", "1500");
+  producto.leave("ePrecioPublico");
+  producto.click("bGuardar");
+  EXPECT_FALSE(producto.visible());
+  EXPECT_EQ(f.text("editNombre"), "Panela");
+  EXPECT_EQ(f.text("editPrecio"), "$1.500");
+}
+
 TEST_F(EditorTest, ABulkSelectionFillsAQuotationWithTheStockOfEveryProductFound) {
   auto& s = clerk();
   auto f = create(s, "kVentas", "Crear cotización");
