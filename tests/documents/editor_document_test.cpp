@@ -249,9 +249,13 @@ TEST_F(EditorTest, TheDocumentSearchKeepsABoundUserInItsCompanyAndBranch) {
     return out;
   };
   using V = std::vector<std::int64_t>;
-  EXPECT_EQ(numeros({"FV", "", ""}, "Tienda"), (V{1, 2, 5}));
-  EXPECT_EQ(numeros({"FV", "Comercial Andina", ""}, "Tienda"), (V{1, 2}));
-  EXPECT_EQ(numeros({"FV", "Comercial Andina", "Principal"}, ""), (V{1}));
+  auto scope = [&](const std::string& suffix, const std::string& empresa, const std::string& sucursal) {
+    addUser({.numero = id(suffix), .correo = correo(suffix), .empresa = empresa, .sucursal = sucursal});
+    return common::userScope(common::context(login(correo(suffix), "Clave-1").session()), "FV");
+  };
+  EXPECT_EQ(numeros(scope("7", "Todas", "Todas"), "Tienda"), (V{1, 2, 5}));
+  EXPECT_EQ(numeros(scope("8", "Comercial Andina", "Todas"), "Tienda"), (V{1, 2}));
+  EXPECT_EQ(numeros(scope("9", "Comercial Andina", "Principal"), ""), (V{1}));
   EXPECT_EQ(numeros({"FV", "", ""}, "FV-2"), (V{2}));
   // A bound user's company is no longer searched text.
   EXPECT_EQ(numeros({"FV", "Comercial Andina", ""}, "Andina"), V{});
