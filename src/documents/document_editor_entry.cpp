@@ -48,7 +48,8 @@ void TFormularioDocumentosForm::editCodigoExit() {
   editIva.setText(documents::vatBox(p.text("Iva"), ctx.vRegimenTributario));
   editDescuento.setText(descuentoTexto(entrada_.descuento));
   editPrecioConDescuento.setText(precioTexto(entrada_.precioConDescuento));
-  (editPrecio.enabled() ? editPrecio : editCantidad).focus();
+  // On to the first box the user may change: price, discount, then quantity.
+  (editPrecio.enabled() ? editPrecio : editDescuento.enabled() ? editDescuento : editCantidad).focus();
 }
 
 void TFormularioDocumentosForm::productoDesconocido(const std::string& codigo) {

@@ -173,6 +173,19 @@ TEST_F(EditorTest, TheNoteDialogRefusesAnEmptyNoteAndGoesIntoTheNextLineOnly) {
   EXPECT_EQ(rows[1].text("Observaciones"), "");
 }
 
+TEST_F(EditorTest, WithoutThePricePermissionTheStripSkipsToTheBoxesTheUserMayChange) {
+  auto& s = clerk({perm::CambiarPreciosVenta});
+  auto f = createInvoice(s);
+  EXPECT_FALSE(f.enabled("editPrecio"));
+  f.type("editCodigo", "P1");
+  f.leave("editCodigo");
+  EXPECT_EQ(s.focused(), "TFormularioDocumentosForm.editDescuento");
+  f.type("editDescuento", "10");
+  f.leave("editDescuento");
+  EXPECT_EQ(s.focused(), "TFormularioDocumentosForm.editCantidad");
+  EXPECT_EQ(f.text("editPrecioConDescuento"), "$180");
+}
+
 TEST_F(EditorTest, AnEditedNameGoesIntoTheLineAndNotIntoTheCatalogue) {
   auto& s = clerk();
   auto f = createInvoice(s);
