@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "common/user_binding.h"
 #include "db/connection.h"
 
 namespace common {
@@ -18,6 +19,11 @@ struct Target {
   std::string_view condition;  // on :Texto
   std::string_view dateColumn;
   std::string_view order;
+  // Bound targets: the company and branch columns, searched only when the user is not bound;
+  // condition then holds the other searched columns, without CONCAT_WS.
+  std::string_view companyColumn = {};
+  std::string_view branchColumn = {};
+  std::string_view documentColumn = {};  // limited to the listing's document code
 };
 
 constexpr std::array kTargets = {
@@ -36,6 +42,15 @@ constexpr std::array kTargets = {
            "CONCAT_WS('', NumeroIdentificacion, Nombre, Barrio, Zona, Ciudad, TelefonoFijo, TelefonoMovil, "
            "TipoEmpresa, Asesor) LIKE :Texto",
            "", "Id"},
+    Target{"Documentos",
+           "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor, IFNULL(v.Nombre, '') AS NombreVendedor, "
+           "IFNULL(t.Nombre, '') AS NombreTercero FROM documentos_maestro m "
+           "LEFT JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario "
+           "LEFT JOIN usuarios v ON v.NumeroIdentificacion = m.Vendedor "
+           "LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
+           "WHERE m.Numero > 0 AND m.Estado <> 'Iniciada'",
+           "m.Documento, '-', m.Numero, m.Estado, u.Nombre, v.Nombre, m.Tercero, t.Nombre", "m.Fecha", "Numero",
+           "m.Empresa", "m.Sucursal", "m.Documento"},
 };
 
 const Target* find(std::string_view name) {
@@ -71,10 +86,37 @@ bool isSearchTarget(std::string_view name) { return find(name) != nullptr; }
 
 bool searchUsesDates(std::string_view name) { return !target(name).dateColumn.empty(); }
 
-SearchFilter searchFilter(std::string_view name, const std::string& text, const DateRange& dates) {
+SearchScope userScope(const SessionContext& ctx, std::string documento) {
+  SearchScope scope{std::move(documento), {}, {}};
+  if (isBoundToCompany(ctx)) {
+    scope.empresa = ctx.empresa();
+    if (isBoundToBranch(ctx)) scope.sucursal = ctx.sucursal();
+  }
+  return scope;
+}
+
+SearchFilter searchFilter(std::string_view name, const std::string& text, const DateRange& dates,
+                          const SearchScope& scope) {
   const Target& t = target(name);
-  SearchFilter filter{std::string(t.select) + " AND " + std::string(t.condition), {{"Texto", "%" + text + "%"}},
-                      std::string(t.order)};
+  SearchFilter filter{std::string(t.select), {{"Texto", "%" + text + "%"}}, std::string(t.order)};
+  if (t.companyColumn.empty()) {
+    filter.sql += " AND " + std::string(t.condition);
+  } else {
+    // A bound user's company (and branch) is a condition, no longer searched text.
+    std::string searched;
+    auto bind = [&](std::string_view column, const std::string& value, const char* param) {
+      if (value.empty()) return void(searched += std::string(column) + ", ");
+      filter.sql += " AND " + std::string(column) + " = :" + param;
+      filter.params.emplace_back(param, value);
+    };
+    bind(t.companyColumn, scope.empresa, "Empresa");
+    bind(t.branchColumn, scope.sucursal, "Sucursal");
+    filter.sql += " AND CONCAT_WS('', " + searched + std::string(t.condition) + ") LIKE :Texto";
+  }
+  if (!t.documentColumn.empty()) {
+    filter.sql += " AND " + std::string(t.documentColumn) + " = :Documento";
+    filter.params.emplace_back("Documento", scope.documento);
+  }
   if (!t.dateColumn.empty()) {
     filter.sql += " AND " + std::string(t.dateColumn) + " BETWEEN :Desde AND :Hasta";
     filter.params.emplace_back("Desde", date(dates.desde));

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/query_source.h"
+#include "common/session_context.h"
 #include "db/row.h"
 
 namespace common {
@@ -28,12 +29,25 @@ struct SearchFilter {
   std::string order;  // the column the listing is ordered by
 };
 
+// What a listing adds to its search: its document code, and the company and branch a bound
+// user sees (empty when the user is not bound to one). Targets that know no code or binding
+// ignore them.
+struct SearchScope {
+  std::string documento;
+  std::string empresa;
+  std::string sucursal;
+};
+// The scope of the session's user: its company unless the user may see every company, its
+// branch unless it may see every branch.
+SearchScope userScope(const SessionContext& ctx, std::string documento = {});
+
 bool isSearchTarget(std::string_view target);
 // Whether the target's rows are also limited to the date range.
 bool searchUsesDates(std::string_view target);
 // Rows of the target's listing whose searched text contains `text`, within `dates` where the
 // target has a date column. Throws std::invalid_argument for an unknown target.
-SearchFilter searchFilter(std::string_view target, const std::string& text, const DateRange& dates);
+SearchFilter searchFilter(std::string_view target, const std::string& text, const DateRange& dates,
+                          const SearchScope& scope = {});
 // Every row of the filter, in the listing's order.
 db::Table searchRows(db::Connection& connection, const SearchFilter& filter);
 

@@ -1,5 +1,8 @@
 #include "masterdata/TConsultaProductosForm.h"
 
+#include <algorithm>
+
+#include "common/amount_box.h"
 #include "common/choice_items.h"
 #include "common/session_context.h"
 #include "masterdata/TFotoShowForm.h"
@@ -21,6 +24,8 @@ constexpr const char* kFiltros =
     "AND Grupo LIKE :vGrupo AND Activo = 1 ORDER BY Nombre ASC";
 
 std::string patron(const ui::Combo& combo) { return combo.itemIndex() > 0 ? combo.text() : std::string("%%"); }
+
+constexpr const char* kPorcentaje = "Porcentaje sobre el costo";
 }  // namespace
 
 TConsultaProductosForm::TConsultaProductosForm(ui::Session& session) : ui::Form(session) {
@@ -43,6 +48,11 @@ TConsultaProductosForm::TConsultaProductosForm(ui::Session& session) : ui::Form(
   bFoto.onClick([this] {
     if (gProductos.row() >= 0) this->session().form<TFotoShowForm>().abrir(gProductos.text("Plu"));
   });
+  cTarifaMasiva.setItems(
+      std::vector<std::string>{"Seleccione", kPorcentaje, "Precio público", "Precio crédito", "Precio mayorísta"});
+  cTarifaMasiva.onChange([this] { ePorcentaje.setVisible(cTarifaMasiva.text() == kPorcentaje); });
+  bSeleccionMasiva.onClick([this] { bSeleccionMasivaClick(); });
+  mostrarSeleccionMasiva(false);
   onKey(ui::Key::Esc, [this] { close(); });
 }
 
@@ -59,12 +69,18 @@ void TConsultaProductosForm::layout() {
   gProductos.setBounds(8, 80, 960, 420);
   bFoto.setBounds(8, 508, 140, 34);
   bElegir.setBounds(156, 508, 180, 34);
+  cTarifaMasiva.setBounds(420, 510, 200, 30);
+  ePorcentaje.setBounds(628, 510, 90, 30);
+  ePorcentaje.setPlaceholder("Porcentaje");
+  bSeleccionMasiva.setBounds(726, 508, 180, 34);
 }
 
 void TConsultaProductosForm::abrir(std::string opener, Precio precio, AlElegir alElegir) {
   opener_ = std::move(opener);
   precio_ = precio;
   alElegir_ = std::move(alElegir);
+  alSeleccionar_ = {};
+  mostrarSeleccionMasiva(false);
   eBuscar.clear();
   show();
   eBuscar.focus();
@@ -133,4 +149,40 @@ void TConsultaProductosForm::elegir() {
   std::string plu = gProductos.text("Plu"), nombre = gProductos.text("Nombre");
   close();
   if (alElegir_) alElegir_(plu, nombre);
+}
+
+void TConsultaProductosForm::setSeleccionMasiva(std::size_t limite, AlSeleccionar alSeleccionar) {
+  limiteMasivo_ = limite;
+  alSeleccionar_ = std::move(alSeleccionar);
+  cTarifaMasiva.setItemIndex(0);
+  ePorcentaje.clear();
+  mostrarSeleccionMasiva(true);
+  ePorcentaje.hide();
+}
+
+void TConsultaProductosForm::mostrarSeleccionMasiva(bool visible) {
+  for (ui::Widget* w : std::initializer_list<ui::Widget*>{&cTarifaMasiva, &ePorcentaje, &bSeleccionMasiva})
+    w->setVisible(visible);
+}
+
+void TConsultaProductosForm::bSeleccionMasivaClick() {
+  if (!alSeleccionar_ || !fuente_) return;
+  if (cTarifaMasiva.itemIndex() <= 0) return ui::error(*this, "Seleccione la tarifa a aplicar");
+  SeleccionMasiva seleccion{cTarifaMasiva.text(), 0, {}};
+  if (seleccion.tarifa == kPorcentaje) {
+    auto porcentaje = common::parseAmount(ePorcentaje.text());
+    if (ePorcentaje.text().find_first_of("123456789") == std::string::npos || !porcentaje)
+      return ui::error(*this, "Digite el porcentaje");
+    seleccion.porcentaje = *porcentaje;
+  }
+  fuente_->refresh();
+  if (fuente_->size() > limiteMasivo_)
+    return ui::error(*this, "La selección masiva admite hasta " + std::to_string(limiteMasivo_) +
+                                " productos. Filtre la búsqueda e intente de nuevo.");
+  auto plu = std::find(fuente_->fields().begin(), fuente_->fields().end(), "Plu") - fuente_->fields().begin();
+  for (const ui::Row& row : fuente_->rows(0, fuente_->size()))
+    seleccion.plus.push_back(ui::formatCell(row[static_cast<std::size_t>(plu)], ""));
+  auto alSeleccionar = alSeleccionar_;
+  close();
+  alSeleccionar(seleccion);
 }

@@ -4,10 +4,10 @@
 
 #include "common/date_text.h"
 #include "common/guard.h"
-#include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/text_case.h"
 #include "common/user_binding.h"
+#include "documents/TFormularioDocumentosForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/warehouses.h"
@@ -20,7 +20,26 @@
 
 namespace {
 constexpr const char* kNoEncontrado = "No se controntró datos.";
+
+void abrirDocumento(ui::Session& session, const documents::DocumentKey& key, bool soloLectura) {
+  session.form<TFormularioDocumentosForm>().abrir({.modo = documents::Modo::Editando,
+                                                   .codigo = key.documento,
+                                                   .empresa = key.empresa,
+                                                   .sucursal = key.sucursal,
+                                                   .numero = key.numero,
+                                                   .origen = "Menu",
+                                                   .soloLectura = soloLectura});
 }
+
+// "FV-123" as the quick search reads it: the code is the first two characters, the number
+// up to eleven after the hyphen.
+std::optional<documents::DocumentKey> marcaBuscada(const common::SessionContext& ctx, const std::string& texto) {
+  if (texto.find('-') == std::string::npos || texto.size() < 4) return std::nullopt;
+  std::string numero = texto.substr(3, 11);
+  if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return documents::DocumentKey{ctx.empresa(), ctx.sucursal(), texto.substr(0, 2), std::stoll(numero)};
+}
+}  // namespace
 
 TMainMenuForm::TMainMenuForm(ui::Session& session) : common::MainWindow(session) {
   setMainWindow();
@@ -293,10 +312,27 @@ std::optional<std::string> TMainMenuForm::textoBusqueda() {
   return texto;
 }
 
-// FIXME: find "<code>-<number>" of the current company and branch and open it in the document
-// editor, under the permission of its code, once the document editor exists.
+// A text without a hyphen, or a code that is no sales or purchase document, opens nothing.
 void TMainMenuForm::botonDocumentoClick() {
-  if (textoBusqueda()) common::pendingOption(*this);
+  auto texto = textoBusqueda();
+  if (!texto || texto->find('-') == std::string::npos) return;
+  auto key = marcaBuscada(context, common::upperCase(*texto));
+  auto row = !key ? std::nullopt
+                  : context.company()
+                        ->query("SELECT Numero FROM documentos_maestro WHERE Empresa = :varEmpresa AND Sucursal = "
+                                ":varSucursal AND Documento = :varDocumento AND Numero = :varNumero")
+                        .bind("varEmpresa", key->empresa)
+                        .bind("varSucursal", key->sucursal)
+                        .bind("varDocumento", key->documento)
+                        .bind("varNumero", key->numero)
+                        .optional();
+  if (!row) return ui::error(*this, kNoEncontrado);
+  if (!documents::isDocumentType(key->documento)) return;
+  if (!common::permitted(*this, documents::documentType(key->documento).permisoEditar)) return;
+  if (documents::needsDefaultWarehouse(key->documento) && context.vBodega.empty())
+    return ui::error(*this, "Para transacciones de venta, debe configurar una bodega por defecto. Solicite ayuda "
+                            "para saber como hacerlo");
+  abrirDocumento(session(), *key, false);
 }
 
 // Only the first match opens, whatever else matches.
@@ -334,6 +370,14 @@ void TMainMenuForm::botonProductoClick() {
 
 void TMainMenuForm::timerAuxiliarTimer() {
   timerAuxiliar.setEnabled(false);
-  // FIXME: open the document editor on vEmpresaDocumento ... vNumeroDocumento, mode "Editando",
-  // caller "Menu", once the document editor exists.
+  const std::string& numero = context.vNumeroDocumento;
+  if (!documents::isDocumentType(context.vCodigoDocumento) || numero.empty() ||
+      numero.find_first_not_of("0123456789") != std::string::npos)
+    return;
+  // Without the edit permission the document opens read-only, as from the listing.
+  bool soloLectura =
+      !perm::allowed(context.vPermisos, documents::documentType(context.vCodigoDocumento).permisoEditar);
+  abrirDocumento(session(),
+                 {context.vEmpresaDocumento, context.vSucursalDocumento, context.vCodigoDocumento, std::stoll(numero)},
+                 soloLectura);
 }

@@ -8,6 +8,7 @@
 #include "common/permissions.h"
 #include "common/session_context.h"
 #include "common/user_binding.h"
+#include "documents/TFormularioDocumentosForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/TListadoBodegasForm.h"
@@ -47,6 +48,12 @@ void listaTerceros(ui::Session& s, const MenuEntry& e) {
 void nuevoTercero(ui::Session& s, const MenuEntry& e) {
   s.form<TFormularioTercerosForm>().abrir(TFormularioTercerosForm::Modo::Creando, "Menu",
                                           std::string(e.documento.tercero));
+}
+void nuevoDocumento(ui::Session& s, const MenuEntry& e) {
+  s.form<TFormularioDocumentosForm>().abrir({.modo = documents::Modo::Creando,
+                                             .codigo = std::string(e.documento.codigo),
+                                             .origen = "Menu",
+                                             .titulo = std::string(e.titulo)});
 }
 
 constexpr DocumentType kCT{"CT", "Cotizacion", "Cotizaciones", "Cliente"};
@@ -115,7 +122,8 @@ const std::vector<MenuModule> kModules = {
       E("Informe de productos próximos a agotarse", VerCrearProductos, "CONSULTA PRODUCTOS PRÓXIMOS A AGOTARSE",
         "PRODUCTOS").titled("Productos por agotarse").inMode("Proximos"),
       E("Crear órden de compra a proveedor(es)", VerCrearOrdenesCompra).forDocument(kOC)
-          .titled("Crear nueva Órden de Compra").inMode("Creando"),
+          .titled("Crear nueva Órden de Compra").inMode("Creando")
+          .opening(nuevoDocumento),
       E("Reconstruir inventario", ReconstruirInventario, "RECONSTRUYE INVENTARIO", "VARIOS", "VARIOS"),
       E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS"),
       E("Informe de costo de inventario", VerKardex, "INGRESA A INFORME DE COSTO DE INVENTARIO", "VARIOS",
@@ -129,15 +137,18 @@ const std::vector<MenuModule> kModules = {
       E("Órdenes de compra", VerCrearOrdenesCompra, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE COMPRA",
         "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra"),
       E("Crear órden de compra", VerCrearOrdenesCompra).forDocument(kOC).titled("Crear nueva Órden de Compra")
-          .inMode("Creando"),
+          .inMode("Creando")
+          .opening(nuevoDocumento),
       E("Remisiones", VerCrearRemisionesCompra, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE COMPRA",
         "REMISIONES DE COMPRA").forDocument(kRC).titled("Administración de Remisiones de Compra"),
       E("Cargar remisión", VerCrearRemisionesCompra).forDocument(kRC).titled("Crear nueva Remisión de Compra")
-          .inMode("Creando"),
+          .inMode("Creando")
+          .opening(nuevoDocumento),
       E("Facturas de compra", VerCrearFacturasCompra, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE COMPRA",
         "FACTURAS DE COMPRA").forDocument(kFC).titled("Administración de Facturas de Compra"),
       E("Cargar factura de compra", VerCrearFacturasCompra).forDocument(kFC).titled("Crear nueva Factura de Compra")
-          .inMode("Creando"),
+          .inMode("Creando")
+          .opening(nuevoDocumento),
       E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES")
           .titled("Administración de Devoluciones"),
       Sub("Cartera por pagar", "Compras"),
@@ -149,19 +160,23 @@ const std::vector<MenuModule> kModules = {
           .opening(nuevoTercero),
       E("Cotizaciones", VerCrearCotizaciones, "INGRESA A ADMINISTRACIÓN DE COTIZACIONES", "COTIZACIONES")
           .forDocument(kCT).titled("Administración de Cotizaciones"),
-      E("Crear cotización", VerCrearCotizaciones).forDocument(kCT).titled("Crear nueva Cotización").inMode("Creando"),
+      E("Crear cotización", VerCrearCotizaciones).forDocument(kCT).titled("Crear nueva Cotización").inMode("Creando")
+          .opening(nuevoDocumento),
       E("Órdenes de pedido", VerCrearPedidos, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE PEDIDO", "ÓRDENES DE PEDIDO")
           .forDocument(kPD).titled("Administración de Órdenes de Pedido"),
       E("Crear órden de pedido", VerCrearPedidos).forDocument(kPD).titled("Crear nueva Órden de Pedido")
-          .inMode("Creando"),
+          .inMode("Creando")
+          .opening(nuevoDocumento),
       E("Remisiones", VerCrearRemisionesVenta, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE VENTA",
         "REMISIONES DE VENTA").forDocument(kRV).titled("Administración de Remisiones de Venta"),
       E("Crear remisión", VerCrearRemisionesVenta).requiring(Requisito::Bodega).forDocument(kRV)
-          .titled("Crear nueva Remisión de Venta").inMode("Creando"),
+          .titled("Crear nueva Remisión de Venta").inMode("Creando")
+          .opening(nuevoDocumento),
       E("Facturas de venta", VerCrearFacturasVenta, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE VENTA",
         "FACTURAS DE VENTA").forDocument(kFV).titled("Administración de Facturas de Venta"),
       E("Crear factura de venta", VerCrearFacturasVenta).requiring(Requisito::Bodega).forDocument(kFV)
-          .titled("Crear nueva Factura de Venta").inMode("Creando"),
+          .titled("Crear nueva Factura de Venta").inMode("Creando")
+          .opening(nuevoDocumento),
       E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES"),
       Sub("Cartera por cobrar", "Ventas"),
       E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")}},

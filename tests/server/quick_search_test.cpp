@@ -47,7 +47,7 @@ TEST_F(QuickSearchTest, TheGroupOpensFromItsImageAndUpperCasesTheText) {
   EXPECT_FALSE(m.visible("grupoBusqueda"));
 }
 
-TEST_F(QuickSearchTest, AnEmptyBoxIsRefusedByEveryButtonAndDocumentsComeLater) {
+TEST_F(QuickSearchTest, AnEmptyBoxIsRefusedByEveryButtonAndAMissingDocumentIsNotFound) {
   auto& s = loginMaster();
   auto m = search(s, "   ");
   for (const char* boton : {"botonDocumento", "botonTercero", "botonProducto"}) {
@@ -58,7 +58,7 @@ TEST_F(QuickSearchTest, AnEmptyBoxIsRefusedByEveryButtonAndDocumentsComeLater) {
   m.type("editBuscar", "FV-123");
   s.clearMessages();
   m.click("botonDocumento");
-  EXPECT_THAT(s.messages(), ElementsAre("INFORMACIÓN: Esta opción estará disponible en una próxima versión."));
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se controntró datos."));
 }
 
 TEST_F(QuickSearchTest, NothingFoundSaysSoAndOpensNothing) {

@@ -263,7 +263,11 @@ void FormDriver::click(std::string_view name) {
 }
 
 void FormDriver::doubleClick(std::string_view name) {
-  click(name);
+  // As the browser does, the first click is reported only to a control bound to it.
+  if (widget(name).handles(Event::Click))
+    click(name);
+  else if (takesFocus(widget(name)))
+    focus(name);
   session_->send(event("dblclick", name));
 }
 
