@@ -47,6 +47,8 @@ const std::vector<std::string> kTexts = {"", "0", "1", "-1", "12.5", "1,5", "1e3
                                          "99999999999999999999", "0.005", "abc", "31/12/2025", "29/02/2023",
                                          "Ñandú con tilde á é", "' OR '1'='1", "%", "_", "\\", "   ",
                                          "<b>x</b>", "Bodega;DROP", "../../Control.ini"};
+// Timers that count longer (a clock updated hourly) are not waited for.
+constexpr std::chrono::milliseconds kLongestTimer{3000};
 constexpr const char* kDeepMark = "@DEEP@";
 constexpr std::string_view kDeepText = "\"@DEEP@\"";
 
@@ -236,13 +238,18 @@ class Fuzzer {
     }
   }
 
-  // Boxes first, then timers that are due (as the browser does), else a random reachable control.
+  // Mostly boxes first and timers (as the browser does), else a random reachable control.
   std::optional<Action> nextAction() {
     auto& questions = browser_.model.questions();
     if (!questions.empty() && chance(90))
       return Action{{{"k", "answer"}, {"id", questions.front().id}, {"yes", chance(50)}}};
-    if (auto due = browser_.model.dueTimers(Clock::now()); !due.empty() && chance(80)) {
-      const fuzz::Target& t = any(due);
+    auto timers = browser_.model.runningTimers();
+    std::erase_if(timers, [](const fuzz::Target& t) { return t.control->interval > kLongestTimer.count(); });
+    if (!timers.empty() && chance(40)) {
+      // Waiting for the timer, rather than firing those that happen to be due, keeps a seed's
+      // run the same whatever the machine's speed.
+      const fuzz::Target& t = any(timers);
+      std::this_thread::sleep_until(t.control->dueAt());
       return Action{{{"k", "timer"}, {"f", t.screen->name}, {"w", t.control->name}}};
     }
     auto screens = browser_.model.reachableScreens();
@@ -273,14 +280,16 @@ class Fuzzer {
     auto action = nextAction();
     if (!action) return idle();
     const json event = action->event;
-    for (auto& value : unsent_) action->values.insert(action->values.begin(), value);
-    unsent_.clear();
+    // Values changed earlier without an event of their own go with this one.
+    json values = std::exchange(unsent_, json::array());
+    values.insert(values.end(), action->values.begin(), action->values.end());
+    action->values = std::move(values);
     uitest::Response r = browser_.send("POST", "/ui/event", bodyOf(*action));
     // The box closes with its answer, or when the server has no such box (any more).
     auto& questions = browser_.model.questions();
-    if (event["k"] == "answer" && !questions.empty() && (r.status == 200 || r.body.find("no pending message") != std::string::npos))
+    if (event["k"] == "answer" && !questions.empty() &&
+        (r.status == 200 || r.body.find("no pending message") != std::string::npos))
       questions.pop_front();
-    if (getenv("DBG") && r.status != 200) fprintf(stderr, "DBG %d %s -> %s\n", r.status, browser_.lastRequest.substr(0,300).c_str(), r.body.substr(0,200).c_str());
     if (r.status == 200 && event["k"] == "timer") browser_.model.fired(event["f"], event["w"]);
     return answeredOk(r);
   }
@@ -454,7 +463,7 @@ class Fuzzer {
     return browser_.newPage ? relogin() : true;
   }
 
-  bool relogin() { if (getenv("DBG")) fprintf(stderr, "DBG relogin after %s [%s]\n", browser_.lastRequest.substr(0,300).c_str(), browser_.lastBody.substr(0,300).c_str()); return logIn(browser_); }
+  bool relogin() { return logIn(browser_); }
 
   bool logIn(fuzz::Browser& browser) {
     ++logins_;

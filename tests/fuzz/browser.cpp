@@ -52,7 +52,6 @@ uitest::Response Browser::event(const json& e, const json& values) {
 
 void Browser::learn(const uitest::Response& r) {
   newPage = r.status == 410;
-  lastBody = r.body;
   errorPage.clear();
   if (!isJson(r)) return;
   json data = json::parse(r.body, nullptr, false);

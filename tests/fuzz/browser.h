@@ -36,7 +36,6 @@ class Browser {
   bool newPage = false;      // the last answer sent the browser to another page
   std::string errorPage;     // the message of the error page the last answer led to, if any
   std::string lastRequest;   // what the last request was, for reports
-  std::string lastBody;
 
  private:
   void learn(const uitest::Response& r);

@@ -173,13 +173,18 @@ std::vector<const Screen*> ScreenModel::reachableScreens() const {
   return out;
 }
 
-std::vector<Target> ScreenModel::dueTimers(Clock::time_point now) const {
+std::vector<Target> ScreenModel::runningTimers() const {
   std::vector<Target> out;
   for (const auto& [name, screen] : screens_)
     for (const auto& [cname, control] : screen.controls)
-      if (control.kind == "timer" && control.events.count("timer") && shown(screen, control, false) &&
-          now >= control.armedAt + std::chrono::milliseconds(control.interval))
+      if (control.kind == "timer" && control.events.count("timer") && shown(screen, control, false))
         out.push_back({&screen, &control});
+  return out;
+}
+
+std::vector<Target> ScreenModel::dueTimers(Clock::time_point now) const {
+  std::vector<Target> out = runningTimers();
+  std::erase_if(out, [now](const Target& t) { return now < t.control->dueAt(); });
   return out;
 }
 

@@ -40,6 +40,8 @@ struct Control {
   std::int64_t interval = 0;          // timers
   std::uint64_t arm = 0;
   Clock::time_point armedAt{};
+
+  Clock::time_point dueAt() const { return armedAt + std::chrono::milliseconds(interval); }
 };
 
 struct Screen {
@@ -78,7 +80,9 @@ class ScreenModel {
   std::vector<Target> reachable() const;
   // Windows a user could close or press keys on now.
   std::vector<const Screen*> reachableScreens() const;
-  // Timers whose interval has passed; they fire whatever window is on top.
+  // Timers that count: shown with their containers and enabled, whatever window is on top.
+  std::vector<Target> runningTimers() const;
+  // Running timers whose interval has passed.
   std::vector<Target> dueTimers(Clock::time_point now) const;
   // The timer fired: its next interval counts from now.
   void fired(const std::string& form, const std::string& timer);
