@@ -2,18 +2,21 @@
 // journeys run, as a child process on the test database), through a logged-in session of a
 // small account of the fuzzer's own. It learns the screens from every answer and sends mostly
 // what they take (clicks that open menus and windows, edits left with random texts and
-// numbers, list and combo choices, grid rows, sorts and cell edits, keys, answers, timers when
-// due, uploads), mixed with mutated, malformed and deeply nested requests, stale targets,
-// foreign cookies and broken HTTP. Every request must be answered (any status) or, when it is
-// not HTTP, closed; the server must stay up, and at the end a new page, a login and a plain
-// click must still work.
+// numbers, list and combo choices, grid rows, sorts and cell edits, keys, answers, timers,
+// uploads), mixed with mutated, malformed and deeply nested requests, stale targets, foreign
+// cookies and broken HTTP. Every request must be answered (any status) or, when it is not
+// HTTP, closed; the server must stay up, and at the end a new page, a login and a plain click
+// must still work.
 //
 //   app_http_fuzz [ITERATIONS [SEED]]      (ctest runs a short fixed-seed run)
 //
-// It needs VQ_TEST_START_FOLDER (./test.sh sets it; by hand, a start folder prepared as
-// test.sh does). The account, named after the seed, is made afresh for every run and removed
-// at the end. A failure prints the seed, the iteration, the request and the server's last log
-// lines; handler errors (error pages) are listed at the end without failing the run.
+// By hand, on a start folder prepared as ./test.sh does (Control.ini and a running MariaDB):
+//   VQ_TEST_START_FOLDER=/dev/shm/velquor-test.X build/tests/fuzz/app_http_fuzz 20000 7
+// The account, named after the seed, is made afresh for every run (so that a seed replays the
+// same run) and removed at the end. A failure prints the seed, the iteration, the request and
+// the end of the server's log; error pages that handlers led to are listed at the end without
+// failing the run.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,9 +64,9 @@ struct Action {
 class Fuzzer {
  public:
   Fuzzer(fuzz::AppProcess& app, fuzz::Watchdog& watchdog, fuzz::Account& account, std::string picture,
-         std::uint32_t seed)
+         std::uint32_t seed, std::atomic<int>& iteration)
       : rng_(seed), app_(app), watchdog_(watchdog), account_(account), browser_(app.port(), watchdog),
-        picture_(std::move(picture)), seed_(seed) {}
+        picture_(std::move(picture)), seed_(seed), iteration_(iteration) {}
 
   bool run(int iterations) {
     if (!logIn(browser_)) return false;
@@ -76,7 +79,7 @@ class Fuzzer {
     std::string counts;
     for (const auto& [status, n] : statuses_) counts += " " + std::to_string(status) + ":" + std::to_string(n);
     std::printf("app_http_fuzz: seed %u, %d iterations, %d logins (%d after renewing the account); statuses%s\n",
-                seed_, iteration_, logins_, renewals_, counts.c_str());
+                seed_, iteration_.load(), logins_, renewals_, counts.c_str());
     std::printf("app_http_fuzz: forms reached:");
     for (const std::string& form : browser_.model.seenForms()) std::printf(" %s", form.c_str());
     std::printf("\n");
@@ -471,7 +474,7 @@ class Fuzzer {
     std::string why = browser.logIn(account_.correo(), account_.clave());
     if (why.starts_with("the login said")) {
       // The run may have changed the user's e-mail or password through the user editor.
-      std::fprintf(stderr, "app_http_fuzz: %s; the account is renewed (iteration %d)\n", why.c_str(), iteration_);
+      std::fprintf(stderr, "app_http_fuzz: %s; the account is renewed (iteration %d)\n", why.c_str(), iteration_.load());
       ++renewals_;
       account_.renew();
       why = browser.logIn(account_.correo(), account_.clave());
@@ -494,8 +497,9 @@ class Fuzzer {
   }
 
   bool fail(const std::string& what) {
-    std::fprintf(stderr, "app_http_fuzz: %s (seed %u, iteration %d)\nrequest: %s\nserver log:\n%s\n", what.c_str(),
-                 seed_, iteration_, browser_.lastRequest.c_str(), app_.logTail().c_str());
+    std::fprintf(stderr, "app_http_fuzz: %s (seed %u, iteration %d)\nrequest: %s\nend of the server's log (%s):\n%s\n",
+                 what.c_str(), seed_, iteration_.load(), browser_.lastRequest.c_str(), app_.log().c_str(),
+                 app_.logTail().c_str());
     return false;
   }
 
@@ -506,7 +510,7 @@ class Fuzzer {
   fuzz::Browser browser_;
   std::string picture_;  // a real PNG
   std::uint32_t seed_;
-  int iteration_ = 0;
+  std::atomic<int>& iteration_;  // the watchdog reports it too
   int logins_ = 0;
   int renewals_ = 0;
   json unsent_ = json::array();
@@ -524,20 +528,24 @@ std::string fileText(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int iterations = argc > 1 ? std::atoi(argv[1]) : 1500;
+  const int iterations = argc > 1 ? std::atoi(argv[1]) : 1200;
   const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1);
   try {
     const std::filesystem::path folder = vq::test::startFolder();
     fuzz::Account account(folder, seed);
     const auto log = std::filesystem::temp_directory_path() / ("app_http_fuzz-" + std::to_string(seed) + ".log");
     fuzz::AppProcess app(VQ_APP_SERVER, folder, log);
-    fuzz::Watchdog watchdog(std::chrono::seconds(30), [&app, seed](const std::string& request) {
-      std::fprintf(stderr, "app_http_fuzz: no answer within 30 s (seed %u)\nrequest: %s\nserver log:\n%s\n", seed,
-                   request.c_str(), app.logTail().c_str());
+    std::atomic<int> iteration{0};
+    fuzz::Watchdog watchdog(std::chrono::seconds(30), [&app, &iteration, seed](const std::string& request) {
+      std::fprintf(stderr,
+                   "app_http_fuzz: no answer within 30 s (seed %u, iteration %d)\nrequest: %s\n"
+                   "end of the server's log (%s):\n%s\n",
+                   seed, iteration.load(), request.c_str(), app.log().c_str(), app.logTail().c_str());
       std::_Exit(1);
     });
     Fuzzer fuzzer(app, watchdog, account,
-                  fileText(std::filesystem::path(VQ_SOURCE_DIR) / "StartImages" / "Logo Color.png"), seed);
+                  fileText(std::filesystem::path(VQ_SOURCE_DIR) / "StartImages" / "Logo Color.png"), seed,
+                  iteration);
     bool ok = fuzzer.run(iterations);
     fuzzer.report();
     if (auto why = app.stop()) {

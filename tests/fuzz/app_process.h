@@ -29,6 +29,7 @@ class AppProcess {
   // Asks the server to stop; how it ended when that was not a clean exit.
   std::optional<std::string> stop();
   std::string logTail(std::size_t bytes = 4000) const;
+  const std::filesystem::path& log() const { return log_; }
 
  private:
   std::optional<std::string> reap(int options);
