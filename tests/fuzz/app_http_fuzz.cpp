@@ -144,6 +144,7 @@ class Fuzzer {
   }
 
   // One of the events the control takes, else nothing (its value then waits for the next one).
+  // A kind listed twice is picked twice as often.
   std::optional<std::string> takenOf(const fuzz::Control& c, std::initializer_list<const char*> kinds) {
     std::vector<std::string> taken;
     for (const char* kind : kinds)
@@ -460,7 +461,6 @@ class Fuzzer {
     ++statuses_[r.status];
     if (auto why = app_.died()) return fail("the server " + *why);
     if (r.status == 0) return fail("no answer");
-    unsent_.clear();
     if (!browser_.errorPage.empty())
       errorPages_.emplace(browser_.errorPage, "iteration " + std::to_string(iteration_) + ": " + browser_.lastRequest);
     return browser_.newPage ? relogin() : true;
