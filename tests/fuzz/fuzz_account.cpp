@@ -61,6 +61,9 @@ void Account::renew() {
   make();
 }
 
-void Account::remove() { demo::removeDemo(*site_, identity_); }
+// By the database's name: the run may have changed the company's NIT or name in its editor.
+void Account::remove() {
+  demo::removeAccount(*site_, server::companyDatabaseName(identity_.razonSocial), identity_.nit);
+}
 
 }  // namespace fuzz

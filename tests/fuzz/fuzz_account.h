@@ -2,7 +2,7 @@
 // shape (one company, two branches, three warehouses) with few products, customers and
 // suppliers, one master user, and names taken from the seed so that it never meets the browser
 // journeys' demo nor a run with another seed. Made afresh for every run, so that a seed
-// replays on the same data.
+// replays on the same data; whatever the run changed in it, it is removed by its database.
 //
 //   fuzz::Account account(startFolder, seed);   // removes a leftover, then makes it
 //   login(account.correo(), account.clave());
