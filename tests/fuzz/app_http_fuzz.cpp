@@ -178,7 +178,8 @@ class Fuzzer {
         {
           const fuzz::Column& col = any(c.columns);
           if (col.editor.empty()) break;
-          json text = col.options.is_array() && !col.options.empty() && chance(70) ? any(col.options) : json(textFor(0));
+          const bool choice = col.options.is_array() && !col.options.empty() && chance(70);
+          json text = choice ? any(col.options) : json(textFor(0));
           if (!text.is_string()) text = text.dump();
           e.update({{"k", "edit"}, {"row", pick(rows)}, {"field", col.field}, {"text", text}});
           return Action{e};
@@ -436,7 +437,9 @@ class Fuzzer {
     std::string head = "POST /ui/event HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + browser_.client.cookie + "\r\n";
     std::string request;
     switch (pick(4)) {
-      case 0: request = head + "Content-Length: " + std::to_string(body.size() + 1 + pick(100000)) + "\r\n\r\n" + body; break;
+      case 0:
+        request = head + "Content-Length: " + std::to_string(body.size() + 1 + pick(100000)) + "\r\n\r\n" + body;
+        break;
       case 1: request = head + "Content-Length: " + std::to_string(body.size() / 2) + "\r\n\r\n" + body; break;
       case 2: request = head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" + body + "\r\n0\r\n"; break;
       default: request = mutate(head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
@@ -474,7 +477,8 @@ class Fuzzer {
     std::string why = browser.logIn(account_.correo(), account_.clave());
     if (why.starts_with("the login said")) {
       // The run may have changed the user's e-mail or password through the user editor.
-      std::fprintf(stderr, "app_http_fuzz: %s; the account is renewed (iteration %d)\n", why.c_str(), iteration_.load());
+      std::fprintf(stderr, "app_http_fuzz: %s; the account is renewed (iteration %d)\n", why.c_str(),
+                   iteration_.load());
       ++renewals_;
       account_.renew();
       why = browser.logIn(account_.correo(), account_.clave());

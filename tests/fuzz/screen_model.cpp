@@ -68,7 +68,8 @@ bool ScreenModel::apply(const json& response) {
     if (kind == "remove") screens_.erase(op.value("f", ""));
     else if (kind == "form") createForm(op);
     else if (kind == "set") setProps(op);
-    else if (kind == "msg") questions_.push_back({op.value("id", std::uint64_t{0}), op.value("ask", false), op.value("text", "")});
+    else if (kind == "msg")
+      questions_.push_back({op.value("id", std::uint64_t{0}), op.value("ask", false), op.value("text", "")});
     else if (kind == "page" || kind == "restart") newPage = true;
   }
   return newPage;
