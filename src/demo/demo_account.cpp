@@ -111,15 +111,6 @@ void completeCompany(const common::SessionContext& ctx, const Identity& identity
   }
 }
 
-// Dropping a database runs no delete trigger, so the login rows go first.
-void removeAccount(const common::Site& site, const std::string& database, const std::string& nit) {
-  db::Lease server = site.pool->borrow("");
-  server->query("DELETE FROM manager.usuarios WHERE BaseDeDatos = :Base").bind("Base", database).execute();
-  server->runScript("DROP DATABASE IF EXISTS " + db::Identifier::checked(database).quoted());
-  db::Lease manager = site.pool->borrow("manager");
-  masterdata::removeTemplateFolder({site.startFolder, *manager}, nit, database);
-}
-
 Outcome create(std::shared_ptr<const common::Site> site, const Identity& identity, const Progress& progress) {
   Outcome outcome;
   outcome.created = true;
@@ -180,6 +171,15 @@ Outcome refresh(const common::Site& site, const Identity& identity, std::string 
 }
 
 }  // namespace
+
+// Dropping a database runs no delete trigger, so the login rows go first.
+void removeAccount(const common::Site& site, const std::string& database, const std::string& nit) {
+  db::Lease server = site.pool->borrow("");
+  server->query("DELETE FROM manager.usuarios WHERE BaseDeDatos = :Base").bind("Base", database).execute();
+  server->runScript("DROP DATABASE IF EXISTS " + db::Identifier::checked(database).quoted());
+  db::Lease manager = site.pool->borrow("manager");
+  masterdata::removeTemplateFolder({site.startFolder, *manager}, nit, database);
+}
 
 Identity standardIdentity() {
   Identity identity;

@@ -62,4 +62,8 @@ Outcome prepareDemo(std::shared_ptr<const common::Site> site, const Identity& id
 // the database named after the demo's company holds a company with the demo's NIT.
 void removeDemo(const common::Site& site, const Identity& identity);
 
+// Removes the account in database: its users' login rows, the database and the template folder
+// it claimed under nit, whatever its company rows say now (a test may have edited them).
+void removeAccount(const common::Site& site, const std::string& database, const std::string& nit);
+
 }  // namespace demo

@@ -80,6 +80,8 @@ void TListadoUsuariosForm::bEditarClick() {
 void TListadoUsuariosForm::bEliminarClick() {
   if (gUsuarios.row() < 0 || !common::permitted(*this, perm::EliminarUsuarios)) return;
   std::string numero = gUsuarios.text("NumeroIdentificacion");
+  // An account's only master could otherwise lock everyone out while still working in it.
+  if (numero == common::context(session()).usuario()) return ui::error(*this, "No puede eliminar su propio usuario.");
   std::string nombre = gUsuarios.text("Nombre");
   ui::confirm(*this,
               "Desea eliminar el usuario " + nombre +

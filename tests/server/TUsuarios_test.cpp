@@ -73,6 +73,18 @@ TEST_F(TUsuariosTest, DeletingNeedsItsPermissionAndChangesNothingWithout) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria"), 0);
 }
 
+// The only master user of an account deleted themselves and nobody could log in again.
+TEST_F(TUsuariosTest, AUserCannotDeleteThemselves) {
+  auto& s = loginMaster();
+  auto f = list(s);
+  selectUser(f, id("1"));
+  f.click("bEliminar");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: No puede eliminar su propio usuario."));
+  EXPECT_FALSE(s.question());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM usuarios"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria"), 0);
+}
+
 TEST_F(TUsuariosTest, DeletingRemovesTheLoginPermissionsAndPhotoTogether) {
   addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2"), .clave = "Eva-1"});
   db().query("INSERT INTO fotografias (Modulo, Enlace, Tipo) VALUES ('Usuarios', :N, 'Foto')").bind("N", id("2")).execute();
