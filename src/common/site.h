@@ -33,6 +33,8 @@ struct Site {
   std::string publicAddress;  // "http://host:port" of this server, for links in e-mails
   std::shared_ptr<db::Pool> pool;
   PrintLimits print;
+  // Products one "Selección masiva" of the product lookup may add to a quotation or order.
+  std::size_t maxSeleccionMasiva = 500;
   // Sign-in attempts of every session; the only part that changes after start (it locks itself).
   std::shared_ptr<SignInThrottle> signIn = std::make_shared<SignInThrottle>();
 

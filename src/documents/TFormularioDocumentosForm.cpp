@@ -14,6 +14,7 @@ std::string moneda(double value) { return ui::formatCell(value, kMoneda); }
 }  // namespace
 
 TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui::Form(session) {
+  opciones.maxSeleccionMasiva = common::context(session).site->maxSeleccionMasiva;
   setModal(true);
   layout();
   timerActiva.onTimer([this] { timerActivaTimer(); });

@@ -23,10 +23,10 @@
 
 namespace documents {
 
-// Limits of the editor.
+// Limits of the editor, taken from the site when it is made.
 struct EditorOptions {
   // Products one "Selección masiva" of the product lookup may add to a quotation or order.
-  std::size_t maxSeleccionMasiva = 500;
+  std::size_t maxSeleccionMasiva = 0;
 };
 
 struct Apertura {

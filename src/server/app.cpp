@@ -26,6 +26,7 @@ ui::ServerOptions serverOptions(const AppOptions& options, const Configuration& 
   server.pageTitle = config.pageTitle();
   server.terminatedMessage = config.terminatedMessage();
   server.appName = config.pageTitle();
+  server.latin1Text = true;
   applyHttpLimits(server, config);
   return server;
 }
@@ -41,6 +42,7 @@ std::shared_ptr<common::Site> site(const AppOptions& options, const Configuratio
   result->publicAddress = address && *address ? address : "http://127.0.0.1:" + std::to_string(options.port);
   result->pool = std::make_shared<db::Pool>(config.mysql(), poolOptions(config));
   result->print = printLimits(config);
+  result->maxSeleccionMasiva = static_cast<std::size_t>(config.limit("vSeleccionMasivaMaxima"));
   result->signIn = std::make_shared<common::SignInThrottle>(signInLimits(config));
   return result;
 }
@@ -81,6 +83,7 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
     prepareManager(config);
     checkLimitsAgree(config);
     password::setHashLimits(hashLimits(config));
+    documents::rulesOptions() = documentRules(config);
 
     auto shared = site(options, config);
     ui::Server server(serverOptions(options, config),

@@ -41,7 +41,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
-const std::array<LimitKey, 42> kLimitKeys = {{
+const std::array<LimitKey, 45> kLimitKeys = {{
     {"vLoginFallosLibresCorreo", 3, 1, 1000},
     {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
     {"vLoginFallosLibresDireccion", 10, 1, 100000},
@@ -83,6 +83,9 @@ const std::array<LimitKey, 42> kLimitKeys = {{
     {"vReporteImagenBytes", 8 << 20, 64 << 10, 1 << 30},
     {"vReportePixeles", 40000000, 10000, 400000000},
     {"vReporteConsultaSegundos", 30, 1, 3600},
+    {"vDocumentoReintentos", 5, 1, 100},
+    {"vDocumentoNumerosIntentos", 200, 1, 100000},
+    {"vSeleccionMasivaMaxima", 500, 1, 100000},
 }};
 
 namespace {

@@ -47,6 +47,13 @@ db::PoolOptions poolOptions(const Configuration& config) {
   return options;
 }
 
+documents::RulesOptions documentRules(const Configuration& config) {
+  documents::RulesOptions options;
+  options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
+  options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
+  return options;
+}
+
 common::PrintLimits printLimits(const Configuration& config) {
   common::PrintLimits limits;
   limits.budget.scriptSteps = config.limit("vReportePasosScript");

@@ -9,6 +9,7 @@
 #include "common/sign_in_throttle.h"
 #include "common/site.h"
 #include "db/pool.h"
+#include "documents/document_transaction.h"
 #include "server/configuration.h"
 #include "ui/server.h"
 
@@ -17,6 +18,7 @@ namespace server {
 void applyHttpLimits(ui::ServerOptions& options, const Configuration& config);
 db::PoolOptions poolOptions(const Configuration& config);
 common::PrintLimits printLimits(const Configuration& config);
+documents::RulesOptions documentRules(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);
 password::HashLimits hashLimits(const Configuration& config);
 

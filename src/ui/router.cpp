@@ -109,6 +109,7 @@ Router::Router(const ServerOptions& options, std::function<void(Session&)> start
   app_.idleTimeoutMs = options.idleTimeoutMs;
   app_.idleCapMs = options.idleCapMs;
   app_.title = options.appName;
+  app_.latin1Text = options.latin1Text;
   version_ = fmt::format("{:x}", std::hash<std::string_view>{}(clientScript()) ^
                                      std::hash<std::string_view>{}(clientStyle()));
   scriptGz_ = gzip(clientScript());

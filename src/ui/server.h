@@ -34,6 +34,7 @@ struct ServerOptions {
   std::string pageTitle = "Velquor NET R.U.N.O - Software integrado de gestión empresarial";
   std::string terminatedMessage = "Su sesión ha terminado. Gracias por usar";
   std::string appName = "Velquor NET";  // the placeholder page's title
+  bool latin1Text = false;              // App::latin1Text
   int ioThreads = 1;
 
   // Workers run events, one at a time per session. Each running event may hold one database

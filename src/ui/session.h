@@ -49,6 +49,9 @@ struct App {
   int maxJsonDepth = 32;
   // Characters an edit or memo takes unless the screen sets its own limit.
   std::size_t maxTextLength = 65535;
+  // Typed text (not passwords) must fit Latin-1, the character set of the stored data; other
+  // text is refused like any value that is not valid.
+  bool latin1Text = false;
   // Shown when a value the user entered is refused (too long, or out of a list that changed).
   std::string valueRefusedText =
       "ERROR: Un dato ingresado no es válido o es demasiado largo y no se tomó. Revíselo y repita "

@@ -18,6 +18,13 @@ std::string upperCase(std::string_view text) {
   return out;
 }
 
+// A lead byte above 0xC3 starts a character beyond U+00FF.
+bool fitsLatin1(std::string_view text) {
+  for (unsigned char c : text)
+    if (c > 0xC3 && (c & 0xC0) == 0xC0) return false;
+  return true;
+}
+
 std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
   for (unsigned char c : text)

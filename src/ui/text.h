@@ -9,5 +9,7 @@ namespace ui {
 std::string upperCase(std::string_view text);
 // Characters (code points) of UTF-8 text; a stray continuation byte counts as none.
 std::size_t characterCount(std::string_view text);
+// Whether every character of UTF-8 text is within Latin-1 (U+0000 to U+00FF).
+bool fitsLatin1(std::string_view text);
 
 }  // namespace ui

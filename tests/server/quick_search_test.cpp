@@ -116,3 +116,19 @@ TEST_F(QuickSearchTest, AProductWithoutBarCodeIsFoundByNameAndNeedsTheEditPermis
 }
 
 }  // namespace
+
+// The stored data is Latin-1: text beyond it is refused where it is typed, and the session
+// goes on (the database would have refused it with an error page).
+TEST_F(QuickSearchTest, TextBeyondLatin1IsRefusedWhereItIsTypedAndTheSessionGoesOn) {
+  auto& s = loginMaster();
+  auto m = search(s, "café → ☕");
+  m.click("botonProducto");
+  EXPECT_THAT(s.messages(), ElementsAre(s.session().app().valueRefusedText));
+  EXPECT_FALSE(s.session().ended());
+  m = search(s, "sello rojo ñ");
+  m.click("botonProducto");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se controntró datos."));
+  m = search(s, "sello rojo");
+  m.click("botonProducto");
+  EXPECT_TRUE(s.session().findForm("TFormularioProductosForm"));
+}

@@ -21,6 +21,7 @@ ShellTest::ShellTest()
       driver([shared = std::shared_ptr<const common::Site>(site)](ui::Session& s) {
         server::startSession(s, shared);
       }) {
+  driver.app().latin1Text = true;
   addCompany("Comercial Andina", nit());
   addBranch("Comercial Andina", "Principal");
 }
