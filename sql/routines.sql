@@ -130,72 +130,52 @@ BEGIN
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Documento = pDocumento AND Numero = pNumero;
 END$$
 
+-- The totals of one record of a header table and its line table that have the same layout:
+-- each line is worth its value column times its quantity column, VAT included and split by
+-- its class. The table and column names are fixed texts of the routines below, never data.
+DROP PROCEDURE IF EXISTS totaliza_registro$$
+CREATE PROCEDURE totaliza_registro(IN pMaestro VARCHAR(64), IN pDetalle VARCHAR(64), IN pValor VARCHAR(64),
+                                   IN pCantidad VARCHAR(64), IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50),
+                                   IN pNumero INT)
+  MODIFIES SQL DATA
+BEGIN
+  SET @vq_empresa = pEmpresa, @vq_sucursal = pSucursal, @vq_numero = pNumero;
+  SET @vq_totales = CONCAT(
+    'UPDATE ', pMaestro, ' m JOIN (SELECT',
+    ' IFNULL(SUM(CASE WHEN Iva IN (''Excluido'', ''Excento'') THEN v',
+    '  WHEN Iva REGEXP ''^[0-9]+([.][0-9]+)?$'' THEN v / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 ELSE v END), 0) AS Base,',
+    ' IFNULL(SUM(v), 0) AS Monto',
+    ' FROM (SELECT Iva, CAST(', pValor, ' AS DECIMAL(40,10)) * CAST(', pCantidad, ' AS DECIMAL(40,10)) AS v',
+    '  FROM ', pDetalle, ' WHERE Empresa = ? AND Sucursal = ? AND Numero = ?) l) t',
+    ' SET m.SubTotal = ROUND(t.Base, 2), m.Iva = ROUND(t.Monto, 2) - ROUND(t.Base, 2), m.Total = ROUND(t.Monto, 2)',
+    ' WHERE m.Empresa = ? AND m.Sucursal = ? AND m.Numero = ?');
+  PREPARE totales FROM @vq_totales;
+  EXECUTE totales USING @vq_empresa, @vq_sucursal, @vq_numero, @vq_empresa, @vq_sucursal, @vq_numero;
+  DEALLOCATE PREPARE totales;
+END$$
+
 -- Entries, exits, adjustments and transfers are valued at cost (an adjustment by the
 -- quantity it moved, which may be negative).
-
 DROP PROCEDURE IF EXISTS totaliza_entradas$$
 CREATE PROCEDURE totaliza_entradas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
-BEGIN
-  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
-                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(Costo * Cantidad), 0)
-    INTO vBase, vTotal
-    FROM entradas_detalle
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE entradas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-END$$
+  CALL totaliza_registro('entradas_maestro', 'entradas_detalle', 'Costo', 'Cantidad', pEmpresa, pSucursal, pNumero)$$
 
 DROP PROCEDURE IF EXISTS totaliza_salidas$$
 CREATE PROCEDURE totaliza_salidas(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
-BEGIN
-  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
-                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(Costo * Cantidad), 0)
-    INTO vBase, vTotal
-    FROM salidas_detalle
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE salidas_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-END$$
+  CALL totaliza_registro('salidas_maestro', 'salidas_detalle', 'Costo', 'Cantidad', pEmpresa, pSucursal, pNumero)$$
 
 DROP PROCEDURE IF EXISTS totaliza_ajustes$$
 CREATE PROCEDURE totaliza_ajustes(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
-BEGIN
-  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * CantidadAjustada
-                      ELSE Costo * CantidadAjustada / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(Costo * CantidadAjustada), 0)
-    INTO vBase, vTotal
-    FROM ajustes_detalle
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE ajustes_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-END$$
+  CALL totaliza_registro('ajustes_maestro', 'ajustes_detalle', 'Costo', 'CantidadAjustada', pEmpresa, pSucursal,
+                         pNumero)$$
 
 DROP PROCEDURE IF EXISTS totaliza_traslados$$
 CREATE PROCEDURE totaliza_traslados(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)
   MODIFIES SQL DATA
-BEGIN
-  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN Costo * Cantidad
-                      ELSE Costo * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(Costo * Cantidad), 0)
-    INTO vBase, vTotal
-    FROM traslados_detalle
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE traslados_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-END$$
+  CALL totaliza_registro('traslados_maestro', 'traslados_detalle', 'Costo', 'Cantidad', pEmpresa, pSucursal, pNumero)$$
 
 -- A return is valued at the prices of the lines it returns. How the returned document was
 -- paid ("Credito" or "Efectivo") decides what the return settles, not its totals.
@@ -203,18 +183,8 @@ DROP PROCEDURE IF EXISTS totaliza_devoluciones$$
 CREATE PROCEDURE totaliza_devoluciones(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT,
                                        IN pLiquidacion VARCHAR(20))
   MODIFIES SQL DATA
-BEGIN
-  DECLARE vBase, vTotal DECIMAL(30,6) DEFAULT 0;
-  SELECT
-      IFNULL(SUM(CASE WHEN Iva IN ('Excluido', 'Excento') THEN PrecioConDescuento * Cantidad
-                      ELSE PrecioConDescuento * Cantidad / (100 + CAST(Iva AS DECIMAL(10,4))) * 100 END), 0),
-      IFNULL(SUM(PrecioConDescuento * Cantidad), 0)
-    INTO vBase, vTotal
-    FROM devoluciones_detalle
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-  UPDATE devoluciones_maestro SET SubTotal = ROUND(vBase, 2), Iva = ROUND(vTotal, 2) - ROUND(vBase, 2), Total = ROUND(vTotal, 2)
-    WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
-END$$
+  CALL totaliza_registro('devoluciones_maestro', 'devoluciones_detalle', 'PrecioConDescuento', 'Cantidad', pEmpresa,
+                         pSucursal, pNumero)$$
 
 DROP PROCEDURE IF EXISTS totaliza_contabilidad$$
 CREATE PROCEDURE totaliza_contabilidad(IN pEmpresa VARCHAR(50), IN pSucursal VARCHAR(50), IN pNumero INT)

@@ -200,8 +200,12 @@ std::vector<std::string> products() {
   auto database = c.query("SELECT BaseDeDatos FROM manager.usuarios WHERE CorreoElectronico = 'demo@velquor.test'")
                       .one()[0]
                       .text();
-  // Stock may go below zero here: the measure is the line, not the refusal.
+  // Stock may go below zero here: the measure is the line, not the refusal. Invoices start on
+  // the anonymous customer, as a shop's counter has it.
   c.query("UPDATE `" + database + "`.empresas SET RestringirExistencias = 0").execute();
+  c.query("INSERT IGNORE INTO `" + database + "`.terceros (Categoria, NumeroIdentificacion, Nombre) "
+          "VALUES ('Cliente', '*', 'Consumidor final')")
+      .execute();
   std::vector<std::string> plus;
   for (const db::Row& row : c.query("SELECT Plu FROM `" + database +
                                     "`.productos WHERE Tipo = 'Producto terminado' AND PrecioPublico > 0 "

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/session.h"
+#include "ui/text.h"
+
 namespace ui {
 namespace {
 
@@ -82,7 +85,8 @@ bool Combo::checkValue(const nlohmann::json& value) const {
       !value[1].is_string())
     return false;
   int index = value[0].get<int>();
-  return index >= -1 && index < count();
+  const auto& text = value[1].get_ref<const std::string&>();
+  return index >= -1 && index < count() && (!session().app().latin1Text || fitsLatin1(text));
 }
 
 void Combo::takeValue(const nlohmann::json& value) {

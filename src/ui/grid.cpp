@@ -6,6 +6,7 @@
 
 #include "ui/params.h"
 #include "ui/session.h"
+#include "ui/text.h"
 
 namespace ui {
 namespace {
@@ -283,8 +284,10 @@ void Grid::sendWindow(const nlohmann::json& args) {
 void Grid::edit(const nlohmann::json& args) {
   CellEdit cellEdit{args["row"].get<std::size_t>(), args["field"].get<std::string>(),
                     args["text"].get<std::string>()};
-  auto handler = editHandler_;
-  if (handler(cellEdit)) {
+  const App& app = session().app();
+  if (app.latin1Text && !fitsLatin1(cellEdit.text)) {
+    session().message(app.valueRefusedText);
+  } else if (auto handler = editHandler_; handler(cellEdit)) {
     restorePosition(Keep::Position);
     return;
   }

@@ -35,6 +35,7 @@
 #include "fuzz_account.h"
 #include "support/test_database.h"
 #include "ui/cookies.h"
+#include "ui/request_mutation.h"
 
 namespace {
 
@@ -355,16 +356,7 @@ class Fuzzer {
   }
 
   std::string mutate(std::string text) {
-    for (int i = pick(8) + 1; i > 0 && !text.empty(); --i) {
-      auto at = static_cast<std::size_t>(pick(static_cast<int>(text.size())));
-      switch (pick(4)) {
-        case 0: text[at] = static_cast<char>(pick(256)); break;
-        case 1: text.erase(at, static_cast<std::size_t>(pick(10))); break;
-        case 2: text.insert(at, any(std::vector<std::string>{"{", "]", "\"", "\\u00", "1e999", "-", ",,"})); break;
-        default: text.resize(at); break;
-      }
-    }
-    return text;
+    return uitest::mutateRequest(std::move(text), [this](int n) { return pick(n); });
   }
 
   bool post(std::string body) { return answeredOk(browser_.send("POST", "/ui/event", std::move(body))); }

@@ -1,5 +1,7 @@
 // Values as controls hold and show them: display formats, dates, upper case, combos,
 // list boxes, pictures, uploads, cookies.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,45 @@ TEST_F(ValuesTest, DownloadsAreOfferedUnderASessionUrl) {
   ASSERT_EQ(s.downloads().size(), 1u);
   EXPECT_EQ(s.downloads()[0].name, "saludo.txt");
   EXPECT_EQ(s.fetch(s.downloads()[0].url), "hola");
+}
+
+}  // namespace
+
+namespace {
+
+// An application whose stored text is Latin-1 refuses other text wherever it is typed, with the
+// message of any refused value; Latin-1 letters and passwords pass.
+TEST(Latin1Text, TextBeyondLatin1IsRefusedInEditsCombosAndGridCellsButNotInPasswords) {
+  ui::test::Driver driver{gallery::start};
+  driver.app().latin1Text = true;
+  auto& s = driver.open();
+  s.runDueTimers();
+  auto f = s.form("TGalleryForm");
+  auto& form = s.session().form<TGalleryForm>();
+  const std::string refused = driver.app().valueRefusedText;
+
+  // Two refused values in one event: one message, and neither is taken.
+  s.setValue(form.eNombre, "caf\xC3\xA9 \xE2\x86\x92");  // "café →"
+  s.setValue(form.cCiudad, nlohmann::json::array({-1, "PUEBLO \xE2\x98\x95"}));
+  f.click("bMensajes");
+  EXPECT_EQ(std::count(s.messages().begin(), s.messages().end(), refused), 1);
+  EXPECT_EQ(form.eNombre.text(), "");
+  EXPECT_EQ(form.cCiudad.text(), "");
+
+  s.clearMessages();
+  s.setValue(form.eNombre, "Pe\xC3\xB1" "a \xC3\x91" "and\xC3\xBA");  // "Peña Ñandú"
+  s.setValue(form.eClave, "clave\xE2\x86\x92");
+  f.click("bMensajes");
+  EXPECT_EQ(std::count(s.messages().begin(), s.messages().end(), refused), 0);
+  EXPECT_EQ(form.eNombre.text(), "Pe\xC3\xB1" "a \xC3\x91" "and\xC3\xBA");
+  EXPECT_EQ(form.eClave.text(), "clave\xE2\x86\x92");
+
+  auto g = f.grid("gDatos");
+  const std::string before = g.text(5, "Nombre");
+  s.clearMessages();
+  EXPECT_FALSE(g.edit(5, "Nombre", "Tornillo \xE2\x86\x92"));
+  EXPECT_THAT(s.messages(), ElementsAre(refused));
+  EXPECT_EQ(g.text(5, "Nombre"), before);
 }
 
 }  // namespace
