@@ -73,18 +73,32 @@ class Browser {
     return answer;
   }
 
+  // Fires the timers that load screens (one-shot, short); clocks and other slow timers would
+  // keep a browser busy for ever and are left alone.
+  // Whether the control takes the event, so that it is sent only where the browser sends it.
+  bool takes(const std::string& form, const std::string& widget, const std::string& kind) const {
+    auto it = events_.find({form, widget});
+    if (it == events_.end()) return false;
+    for (const json& e : it->second)
+      if (e == kind) return true;
+    return false;
+  }
+
   void settle() {
-    while (!due_.empty()) {
+    std::erase_if(due_, [&](auto& d) { return intervals_[d.first] > kSettleMs; });
+    for (int fired = 0; !due_.empty() && fired < 100; ++fired) {
       auto next = std::min_element(due_.begin(), due_.end(), [](auto& a, auto& b) { return a.second < b.second; });
       auto [target, when] = *next;
       due_.erase(next);
       std::this_thread::sleep_until(when);
       send({{"k", "timer"}, {"f", target.first}, {"w", target.second}});
+      std::erase_if(due_, [&](auto& d) { return intervals_[d.first] > kSettleMs; });
     }
   }
 
  private:
   using Target = std::pair<std::string, std::string>;
+  static constexpr int kSettleMs = 1000;
 
   void takeTimer(const std::string& form, const std::string& widget, const json& p) {
     Target target{form, widget};
@@ -98,9 +112,13 @@ class Browser {
   void takeTimers(const json& answer) {
     for (const json& op : answer.value("ops", json::array())) {
       std::string kind = op.value("op", "");
+      if ((kind == "form" || kind == "set") && op.contains("w") && op["p"].contains("ev"))
+        events_[{op["f"], op["w"]}] = op["p"]["ev"];
       if (kind == "form") {
-        for (const json& w : op["ws"])
+        for (const json& w : op["ws"]) {
+          if (w["p"].contains("ev")) events_[{op["f"], w["w"]}] = w["p"]["ev"];
           if (w.value("k", "") == "timer") takeTimer(op["f"], w["w"], w["p"]);
+        }
       } else if (kind == "set" && op.contains("w") && op["p"].contains("arm")) {
         takeTimer(op["f"], op["w"], op["p"]);
       } else if (kind == "set" && op.contains("w") && op["p"].contains("en") &&
@@ -134,6 +152,7 @@ class Browser {
   std::uint64_t seq_ = 0;
   std::map<Target, int> intervals_;
   std::map<Target, Clock::time_point> due_;
+  std::map<Target, json> events_;  // what each control takes, as the server says
 };
 
 // Where the menu list of the answer holds the caption.
@@ -156,6 +175,7 @@ struct Run {
   explicit Run(int clerks) : ready(clerks + 1) {}
   std::latch ready;  // every clerk in its editor, and the clock
   std::mutex mutex;
+  std::mutex logins;
   std::vector<double> lineMicros;
 };
 
@@ -170,13 +190,19 @@ void clerk(unsigned short port, const std::string& correo, const std::string& cl
   Browser b(port, "vIdSucursal=Principal; vBodega=BodegaPrincipal");
   b.open();
   b.settle();
-  b.send(event("exit", "TLoginFrame", "eCorreo"), value("TLoginFrame", "eCorreo", correo));
-  b.send(event("click", "TLoginFrame", "bLogin"), value("TLoginFrame", "eClave", clave));
-  b.settle();
+  {
+    // One login at a time: the sign-in throttle counts attempts of one e-mail under way.
+    std::lock_guard lock(run.logins);
+    json credentials = value("TLoginFrame", "eCorreo", correo);
+    credentials.push_back(json::array({"TLoginFrame", "eClave", clave}));
+    b.send(event("click", "TLoginFrame", "bLogin"), credentials);
+    b.settle();
+  }
   int index = menuIndex(b.send(event("click", "TMainMenuForm", "kVentas")), "Crear factura de venta");
   b.settle();
-  b.send(event("change", "TPopupMenuForm", "pMenu"), value("TPopupMenuForm", "pMenu", json::array({index})));
-  b.send(event("click", "TPopupMenuForm", "pMenu"));
+  json choice = value("TPopupMenuForm", "pMenu", json::array({index}));
+  if (b.takes("TPopupMenuForm", "pMenu", "change")) b.send(event("change", "TPopupMenuForm", "pMenu"), choice);
+  if (b.takes("TPopupMenuForm", "pMenu", "click")) b.send(event("click", "TPopupMenuForm", "pMenu"), choice);
   b.settle();
   arrive.reset();
   run.ready.wait();

@@ -1,6 +1,6 @@
 #include "documents/TFormularioDocumentosForm.h"
 
-#include "common/grid_table.h"
+#include "common/query_source.h"
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
@@ -168,18 +168,19 @@ void TFormularioDocumentosForm::mostrarEncabezado() {
   if (estadoAnterior_ == "Registrada") enlacesDeshabilitados();
 }
 
+// The grid reads only the rows the browser shows, so a long document costs its window per
+// line, not all its lines.
 void TFormularioDocumentosForm::mostrarLineas() {
-  auto table = common::context(session())
-                   .company()
-                   ->query("SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE "
-                           "Empresa = :Variable1 AND Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = "
-                           ":Variable4 ORDER BY Id ASC")
-                   .bind("Variable1", key_.empresa)
-                   .bind("Variable2", key_.sucursal)
-                   .bind("Variable3", key_.documento)
-                   .bind("Variable4", key_.numero)
-                   .table();
-  gDetalle.setSource(common::gridTable(table), ui::Keep::Position);
+  auto source = std::make_shared<common::QuerySource>(
+      [this] { return common::context(session()).company(); },
+      "SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE Empresa = :Variable1 AND "
+      "Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = :Variable4",
+      "Id",
+      common::QuerySource::Params{{"Variable1", key_.empresa},
+                                  {"Variable2", key_.sucursal},
+                                  {"Variable3", key_.documento},
+                                  {"Variable4", key_.numero}});
+  gDetalle.setSource(source, ui::Keep::Position);
   labelItems.setCaption("Items: " + std::to_string(gDetalle.rowCount()));
 }
 
