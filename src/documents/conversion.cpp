@@ -26,9 +26,6 @@ constexpr std::array<const char*, 34> kCopied{
     "Consignacion", "Bono"};
 constexpr std::array<const char*, 3> kCopiedTexts{"ObservacionesFormaPago", "CuentaBanco", "AprobacionTarjeta"};
 
-constexpr std::string_view kSinBodega =
-    "Para transacciones de venta, debe configurar una bodega por defecto. Solicite ayuda para saber como hacerlo";
-
 bool inChain(std::string_view source, std::string_view target) {
   for (const auto& [from, into] : kChain)
     if (from == source && into == target) return true;

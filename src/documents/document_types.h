@@ -28,6 +28,9 @@ const DocumentType& documentType(std::string_view codigo);
 
 // Sales invoices and delivery notes need the session's default warehouse.
 bool needsDefaultWarehouse(std::string_view codigo);
+// What is said, after "ERROR: ", when one is opened or made without it.
+inline constexpr std::string_view kSinBodega =
+    "Para transacciones de venta, debe configurar una bodega por defecto. Solicite ayuda para saber como hacerlo";
 
 struct DocumentKey {
   std::string empresa;   // RazonSocial

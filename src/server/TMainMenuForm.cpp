@@ -317,21 +317,11 @@ void TMainMenuForm::botonDocumentoClick() {
   auto texto = textoBusqueda();
   if (!texto || texto->find('-') == std::string::npos) return;
   auto key = marcaBuscada(context, common::upperCase(*texto));
-  auto row = !key ? std::nullopt
-                  : context.company()
-                        ->query("SELECT Numero FROM documentos_maestro WHERE Empresa = :varEmpresa AND Sucursal = "
-                                ":varSucursal AND Documento = :varDocumento AND Numero = :varNumero")
-                        .bind("varEmpresa", key->empresa)
-                        .bind("varSucursal", key->sucursal)
-                        .bind("varDocumento", key->documento)
-                        .bind("varNumero", key->numero)
-                        .optional();
-  if (!row) return ui::error(*this, kNoEncontrado);
+  if (!key || !documents::header(context, *key)) return ui::error(*this, kNoEncontrado);
   if (!documents::isDocumentType(key->documento)) return;
   if (!common::permitted(*this, documents::documentType(key->documento).permisoEditar)) return;
   if (documents::needsDefaultWarehouse(key->documento) && context.vBodega.empty())
-    return ui::error(*this, "Para transacciones de venta, debe configurar una bodega por defecto. Solicite ayuda "
-                            "para saber como hacerlo");
+    return ui::error(*this, std::string(documents::kSinBodega));
   abrirDocumento(session(), *key, false);
 }
 

@@ -240,9 +240,7 @@ std::string_view refusal(const common::SessionContext& ctx, Requisito requisito)
     case Requisito::SucursalLibre:
       return common::isBoundToBranch(ctx) ? "Usted no tiene permitido cambiar de sucursal." : "";
     case Requisito::Bodega:
-      return !ctx.vBodega.empty() ? ""
-                                  : "Para transacciones de venta, debe configurar una bodega por defecto. Solicite "
-                                    "ayuda para saber como hacerlo";
+      return !ctx.vBodega.empty() ? "" : documents::kSinBodega;
     case Requisito::Ninguno:
       break;
   }

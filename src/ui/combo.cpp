@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/session.h"
-#include "ui/text.h"
 
 namespace ui {
 namespace {
@@ -86,7 +85,7 @@ bool Combo::checkValue(const nlohmann::json& value) const {
     return false;
   int index = value[0].get<int>();
   const auto& text = value[1].get_ref<const std::string&>();
-  return index >= -1 && index < count() && (!session().app().latin1Text || fitsLatin1(text));
+  return index >= -1 && index < count() && session().app().takesText(text);
 }
 
 void Combo::takeValue(const nlohmann::json& value) {

@@ -69,7 +69,7 @@ void Edit::writeProps(nlohmann::json& out, std::uint32_t props) const {
 bool Edit::checkValue(const nlohmann::json& value) const {
   if (!value.is_string()) return false;
   const auto& text = value.get_ref<const std::string&>();
-  return characterCount(text) <= maxLength_ && (password_ || !session().app().latin1Text || fitsLatin1(text));
+  return characterCount(text) <= maxLength_ && (password_ || session().app().takesText(text));
 }
 
 void Edit::takeValue(const nlohmann::json& value) {

@@ -6,7 +6,6 @@
 
 #include "ui/params.h"
 #include "ui/session.h"
-#include "ui/text.h"
 
 namespace ui {
 namespace {
@@ -285,7 +284,7 @@ void Grid::edit(const nlohmann::json& args) {
   CellEdit cellEdit{args["row"].get<std::size_t>(), args["field"].get<std::string>(),
                     args["text"].get<std::string>()};
   const App& app = session().app();
-  if (app.latin1Text && !fitsLatin1(cellEdit.text)) {
+  if (!app.takesText(cellEdit.text)) {
     session().message(app.valueRefusedText);
   } else if (auto handler = editHandler_; handler(cellEdit)) {
     restorePosition(Keep::Position);

@@ -15,6 +15,7 @@
 
 #include "ui/random.h"
 #include "ui/session_pending.h"
+#include "ui/text.h"
 #include "ui/upload.h"
 
 namespace ui {
@@ -23,6 +24,8 @@ std::int64_t steadyMillis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+bool App::takesText(std::string_view text) const { return !latin1Text || fitsLatin1(text); }
 
 namespace {
 

@@ -52,6 +52,8 @@ struct App {
   // Typed text (not passwords) must fit Latin-1, the character set of the stored data; other
   // text is refused like any value that is not valid.
   bool latin1Text = false;
+  // Whether typed text may be taken under that rule.
+  bool takesText(std::string_view text) const;
   // Shown when a value the user entered is refused (too long, or out of a list that changed).
   std::string valueRefusedText =
       "ERROR: Un dato ingresado no es válido o es demasiado largo y no se tomó. Revíselo y repita "

@@ -338,14 +338,7 @@ class Fuzzer {
 
   // Arrays or objects nested deep, as text (a json value that deep would not even print).
   std::string deepText() {
-    const int depth = chance(50) ? pick(2000) + 1 : pick(200000) + 1;
-    const bool objects = chance(30);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(depth) * (objects ? 7 : 2));
-    for (int i = 0; i < depth; ++i) text += objects ? "{\"a\":" : "[";
-    text += "1";
-    for (int i = 0; i < depth; ++i) text += objects ? "}" : "]";
-    return text;
+    return uitest::nestedJson([this](int n) { return pick(n); });
   }
 
   std::string deepBody() {
