@@ -171,16 +171,22 @@ void TFormularioDocumentosForm::mostrarEncabezado() {
 // The grid reads only the rows the browser shows, so a long document costs its window per
 // line, not all its lines.
 void TFormularioDocumentosForm::mostrarLineas() {
-  auto source = std::make_shared<common::QuerySource>(
-      [this] { return common::context(session()).company(); },
-      "SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE Empresa = :Variable1 AND "
-      "Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = :Variable4",
-      "Id",
-      common::QuerySource::Params{{"Variable1", key_.empresa},
-                                  {"Variable2", key_.sucursal},
-                                  {"Variable3", key_.documento},
-                                  {"Variable4", key_.numero}});
-  gDetalle.setSource(source, ui::Keep::Position);
+  if (lineas_ && lineasDe_ == key_) {
+    lineas_->refresh();
+    gDetalle.reload(ui::Keep::Position);
+  } else {
+    lineas_ = std::make_shared<common::QuerySource>(
+        [this] { return common::context(session()).company(); },
+        "SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE Empresa = :Variable1 AND "
+        "Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = :Variable4",
+        "Id",
+        common::QuerySource::Params{{"Variable1", key_.empresa},
+                                    {"Variable2", key_.sucursal},
+                                    {"Variable3", key_.documento},
+                                    {"Variable4", key_.numero}});
+    lineasDe_ = key_;
+    gDetalle.setSource(lineas_, ui::Keep::Position);
+  }
   labelItems.setCaption("Items: " + std::to_string(gDetalle.rowCount()));
 }
 
