@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "documents/pricing.h"
 #include "ui/cell.h"
 
 namespace payments {
@@ -26,21 +27,10 @@ Split recompute(const Amounts& amounts, double total, Kind kind) {
   return split;
 }
 
-std::string shortfallAmount(double value) {
-  std::int64_t c = std::llabs(cents(value));
-  std::string text = ui::formatCell(static_cast<double>(c / 100), "#,##0");
-  if (c % 100 != 0) {
-    std::string fraction = std::to_string(100 + c % 100).substr(1);
-    if (fraction.back() == '0') fraction.pop_back();
-    text += "," + fraction;
-  }
-  return (cents(value) < 0 ? "-" : "") + text;
-}
-
 std::string shortfallMessage(double faltante) {
   return "La suma de los valores ingresados no cubren el total a pagar. Si está intentando hacer un pago con "
          "múltiples formas de pago, seleccione otra forma de pago y digite el valor correspondiente. Faltan $" +
-         shortfallAmount(faltante);
+         documents::boxNumber(faltante);
 }
 
 std::string creditMessage(double cupoDisponible) {

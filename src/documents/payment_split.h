@@ -37,9 +37,8 @@ struct Split {
 };
 Split recompute(const Amounts& amounts, double total, Kind kind);
 
-// "##.##,##": thousands grouped, decimals only when there are cents ("20.000", "1.234,5").
-std::string shortfallAmount(double value);
-// The refusal of a shortfall (without "ERROR: "), ending "Faltan $" + shortfallAmount.
+// The refusal of a shortfall (without "ERROR: "), ending "Faltan $" and the amount under the
+// mask "##.##,##": thousands grouped, decimals only when there are any ("20.000", "1.234,5").
 std::string shortfallMessage(double faltante);
 // The refusal of credit above the limit (without "ERROR: "), the limit as "$#,##0.00".
 std::string creditMessage(double cupoDisponible);
