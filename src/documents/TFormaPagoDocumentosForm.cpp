@@ -147,13 +147,16 @@ void TFormaPagoDocumentosForm::botonRegistrarClick() {
   auto r = documents::registerPayment(ctx, key_, *typed, memoObservaciones.text(), modo_);
   if (!r.outcome) {
     ui::error(*this, r.outcome.message);
-    if (r.outcome.refusal != documents::Refusal::Anulada) return;
-    close();
-    if (alCerrar_) alCerrar_();
+    // A voided or deleted document has nothing left to pay here.
+    if (!r.sinCupo) cerrar();
     return;
   }
   if (auto head = documents::header(ctx, key_)) mostrar(documents::paymentAmounts(*head), head->number("Cambio"));
   if (r.split.faltante > 0) return ui::error(*this, payments::shortfallMessage(r.split.faltante));
+  cerrar();
+}
+
+void TFormaPagoDocumentosForm::cerrar() {
   close();
   if (alCerrar_) alCerrar_();
 }

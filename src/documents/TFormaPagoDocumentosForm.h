@@ -49,6 +49,7 @@ class TFormaPagoDocumentosForm : public ui::Form {
   void montoExit(ui::Edit& box);
   bool dentroDelCupo(ui::Edit& box, const payments::Amounts& typed);
   void botonRegistrarClick();
+  void cerrar();
   void relacionar(const payments::Instrument& instrument, ui::Edit& box);
   // The boxes' amounts; nullopt, with the message shown and the box focused, when one is not
   // an amount.

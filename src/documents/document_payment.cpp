@@ -48,7 +48,8 @@ PaymentRegistration registerPayment(const common::SessionContext& ctx, const Doc
     // What the header holds is what its earlier registrations took from the credit.
     payments::Registration r = payments::registerIn(tx, head->text("Tercero"), paymentAmounts(*head), typed,
                                                     head->number("Total"), payments::Kind::Documento);
-    if (r.refusal) return {Outcome::refused(Refusal::Datos, *r.refusal), r.split};
+    if (r.refusal)
+      return {.outcome = Outcome::refused(Refusal::Datos, *r.refusal), .split = r.split, .sinCupo = true};
     storePayment(tx, key, r, observaciones);
     auditHeader(tx, ctx, key, modo);
     return {{}, r.split};

@@ -23,6 +23,7 @@ payments::Amounts paymentAmounts(const db::Row& head);
 struct PaymentRegistration {
   Outcome outcome;
   payments::Split split;
+  bool sinCupo = false;  // refused for the credit limit: the amounts can be corrected
 };
 // Refused on a missing or voided document, and when the split needs more credit than the
 // third party has left; nothing is written then.
