@@ -435,6 +435,8 @@ CREATE TABLE IF NOT EXISTS documentos_detalle (
 ) ENGINE=InnoDB;
 
 -- Cheques received on sales and given on purchases; the number is unique over the table.
+-- CuentaBanco holds a company account as Banco-Numero or a third party's CuentaBancaria,
+-- so it is as wide as the longer of them.
 CREATE TABLE IF NOT EXISTS cheques (
   Id INT NOT NULL AUTO_INCREMENT,
   Estado VARCHAR(20) NOT NULL DEFAULT 'Pendiente',
@@ -448,7 +450,7 @@ CREATE TABLE IF NOT EXISTS cheques (
   FechaCheque DATE NULL DEFAULT NULL,
   TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
   NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
-  CuentaBanco VARCHAR(50) NOT NULL DEFAULT '',
+  CuentaBanco VARCHAR(100) NOT NULL DEFAULT '',
   Tipo VARCHAR(20) NOT NULL DEFAULT '',
   Observaciones VARCHAR(255) NOT NULL DEFAULT '',
   PRIMARY KEY (Id),
@@ -469,7 +471,7 @@ CREATE TABLE IF NOT EXISTS consignaciones (
   FechaConsignacion DATE NULL DEFAULT NULL,
   TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
   NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
-  CuentaBanco VARCHAR(50) NOT NULL DEFAULT '',
+  CuentaBanco VARCHAR(100) NOT NULL DEFAULT '',
   Tipo VARCHAR(20) NOT NULL DEFAULT '',
   Observaciones VARCHAR(255) NOT NULL DEFAULT '',
   PRIMARY KEY (Id),
