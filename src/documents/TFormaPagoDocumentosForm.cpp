@@ -7,7 +7,6 @@
 #include "documents/document_payment.h"
 #include "documents/document_transaction.h"
 #include "documents/pricing.h"
-#include "masterdata/components_scales.h"
 
 namespace {
 // Amounts below 1 show as empty boxes, so that only real amounts show.
@@ -102,8 +101,8 @@ void TFormaPagoDocumentosForm::montoExit(ui::Edit& box) {
   auto typed = tecleado();
   if (!typed) return;
   double value = common::parseAmount(box.text()).value_or(0);
-  box.setText(montoText(value));
-  if (value <= 0) return;
+  if (value <= 0) return box.clear();
+  box.setText(common::amountText(value));
   bool aCredito = &box == &editCredito || &box == &editCheque || &box == &editConsignacion;
   if (aCredito && !dentroDelCupo(box, *typed)) return;
   payments::Split split = payments::recompute(*typed, total_, payments::Kind::Documento);
@@ -128,7 +127,7 @@ std::optional<payments::Amounts> TFormaPagoDocumentosForm::tecleado() {
   for (auto [box, value] : {std::pair{&editEfectivo, &a.efectivo}, {&editCredito, &a.credito},
                             {&editCheque, &a.cheque}, {&editTarjeta, &a.tarjeta},
                             {&editConsignacion, &a.consignacion}, {&editBono, &a.bono}}) {
-    auto typed = masterdata::typedNumber(box->text(), masterdata::Sign::NotNegative);
+    auto typed = payments::typedAmount(box->text(), payments::Sign::NotNegative);
     if (!typed.refusal.empty()) {
       ui::error(*this, typed.refusal);
       box->clear();
@@ -163,9 +162,9 @@ void TFormaPagoDocumentosForm::cerrar() {
 
 void TFormaPagoDocumentosForm::relacionar(const payments::Instrument& instrument, ui::Edit& box) {
   if (box.text().empty()) box.setText("0");
-  auto monto = common::parseAmount(box.text());
-  if (!monto || *monto <= 0) return ui::error(*this, instrument.sinValor);
-  auto apertura = aperturaInstrumentos(*monto);
+  auto monto = payments::typedAmount(box.text(), payments::Sign::Positive);
+  if (!monto.refusal.empty()) return ui::error(*this, instrument.sinValor);
+  auto apertura = aperturaInstrumentos(monto.value);
   if (&instrument == &payments::kCheques)
     session().form<TFormaPagoDocumentosChequeForm>().abrir(apertura);
   else

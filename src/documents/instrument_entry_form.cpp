@@ -6,7 +6,7 @@
 #include "common/date_text.h"
 #include "common/session_context.h"
 #include "documents/editor_text.h"
-#include "masterdata/components_scales.h"
+#include "documents/payment_split.h"
 
 namespace {
 constexpr const char* kSeleccione = "Seleccione";
@@ -105,7 +105,7 @@ void InstrumentEntryForm::editValorExit() {
 
 // The header's other rows and this value together may not pass the payment form's amount.
 std::optional<double> InstrumentEntryForm::valorAdmitido() {
-  auto valor = masterdata::typedNumber(editValor.text(), masterdata::Sign::Positive);
+  auto valor = payments::typedAmount(editValor.text(), payments::Sign::Positive);
   if (!valor.refusal.empty()) {
     ui::error(*this, valor.refusal);
     editValor.focus();

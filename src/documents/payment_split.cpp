@@ -1,9 +1,11 @@
 #include "documents/payment_split.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "documents/pricing.h"
+#include "masterdata/components_scales.h"
 #include "ui/cell.h"
 
 namespace payments {
@@ -11,6 +13,19 @@ namespace payments {
 namespace {
 std::int64_t cents(double value) { return std::llround(value * 100); }
 }  // namespace
+
+Options& options() {
+  static Options o;
+  return o;
+}
+
+TypedAmount typedAmount(std::string_view text, Sign sign) {
+  auto typed = masterdata::typedNumber(
+      text, sign == Sign::Positive ? masterdata::Sign::Positive : masterdata::Sign::NotNegative);
+  if (!typed.refusal.empty()) return {0, typed.refusal};
+  if (typed.value > options().maxAmount) return {0, "El valor \"" + std::string(text) + "\" es demasiado grande."};
+  return {typed.value, {}};
+}
 
 bool Amounts::empty() const {
   for (double v : {efectivo, credito, cheque, tarjeta, consignacion, bono})

@@ -117,6 +117,23 @@ TEST_F(PaymentWindowTest, TheAnonymousCustomerPaysWithoutCreditWhateverTheBrowse
   EXPECT_DOUBLE_EQ(h.number("Efectivo"), 100000);
 }
 
+// An amount beyond what the column stores failed in the database and ended the session.
+TEST_F(PaymentWindowTest, AnAmountTooLargeOrNotANumberIsRefusedAndNothingIsStored) {
+  auto& s = clerk();
+  auto p = pay(s);
+  for (const char* text : {"1e300", "doce", "-5"}) {
+    p.type("editEfectivo", text);
+    p.press(ui::Key::F6);
+    ASSERT_EQ(s.messages().size(), 1u) << text;
+    EXPECT_THAT(s.messages()[0], testing::StartsWith(std::string("ERROR: El valor \"") + text + "\"")) << text;
+    EXPECT_TRUE(p.visible()) << text;
+    EXPECT_EQ(p.text("editEfectivo"), "") << text;
+    s.clearMessages();
+  }
+  EXPECT_FALSE(s.ended());
+  EXPECT_DOUBLE_EQ(header("FV", 1).number("Efectivo"), 0);
+}
+
 TEST_F(PaymentWindowTest, RelatingNeedsAnAmountInItsPaymentForm) {
   auto& s = clerk();
   auto p = pay(s);
