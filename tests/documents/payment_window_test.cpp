@@ -134,6 +134,17 @@ TEST_F(PaymentWindowTest, AnAmountTooLargeOrNotANumberIsRefusedAndNothingIsStore
   EXPECT_DOUBLE_EQ(header("FV", 1).number("Efectivo"), 0);
 }
 
+TEST_F(PaymentWindowTest, AVoidedInvoiceTakesNoPayment) {
+  auto& s = clerk();
+  auto f = createInvoice(s);
+  line(f, "P1", "1");
+  f.pick("comboEstado", "Anulada");
+  s.clearMessages();
+  f.click("botonFormaPago");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: El documento FV-1 está anulado, no se puede modificar"));
+  EXPECT_FALSE(s.form("TFormaPagoDocumentosForm").visible());
+}
+
 TEST_F(PaymentWindowTest, RelatingNeedsAnAmountInItsPaymentForm) {
   auto& s = clerk();
   auto p = pay(s);
