@@ -58,8 +58,7 @@ void InstrumentEntryForm::abrir(const payments::Apertura& apertura, std::int64_t
   std::optional<db::Row> row;
   if (id != 0) {
     row = payments::stored(*ctx.company(), instrument_, apertura.ref, id);
-    if (!row) return ui::error(*this, std::string(instrument_.conBanco ? "El cheque" : "La consignación") +
-                                          " ya no existe.");
+    if (!row) return ui::error(*this, instrument_.noExiste);
   }
   apertura_ = apertura;
   id_ = id;

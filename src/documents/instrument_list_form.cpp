@@ -66,6 +66,7 @@ void InstrumentListForm::botonEliminarClick() {
 }
 
 void InstrumentListForm::eliminar(std::int64_t id) {
-  payments::remove(common::context(session()), instrument_, apertura_.ref, id);
+  if (!payments::remove(common::context(session()), instrument_, apertura_.ref, id))
+    ui::error(*this, instrument_.noExiste);
   cargar();
 }

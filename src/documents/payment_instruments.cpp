@@ -15,6 +15,7 @@ const Instrument kCheques{
     .fecha = "FechaCheque",
     .conBanco = true,
     .yaExiste = "Ya existe un cheque con este número",
+    .noExiste = "El cheque ya no existe.",
     .cubre = "la suma de los cheques cubre el valor ingresado en la forma de pago cheque, por lo tanto no se "
              "pueden registrar más cheques",
     .excede = "la suma de los cheques no puede ser mayor al valor ingresado en la forma de pago cheque",
@@ -39,6 +40,7 @@ const Instrument kConsignaciones{
     .fecha = "FechaConsignacion",
     .conBanco = false,
     .yaExiste = "Ya existe una consignación con este número",
+    .noExiste = "La consignación ya no existe.",
     .cubre = "la suma de las consignaciones cubre el valor ingresado en la forma de pago consignación, por lo "
              "tanto no se pueden registrar más consignaciones",
     .excede = "la suma de las consignaciones no puede ser mayor al valor ingresado en la forma de pago consignación",
@@ -111,10 +113,6 @@ std::optional<db::Row> lockRow(db::Transaction& tx, const Instrument& i, const C
   return bindRef(q, ref).bind("Id", id).optional();
 }
 
-std::string missingRow(const Instrument& i) {
-  return std::string(i.conBanco ? "El cheque" : "La consignación") + " ya no existe.";
-}
-
 }  // namespace
 
 std::string tipoFor(const std::string& codigo) {
@@ -173,7 +171,7 @@ std::optional<db::Row> stored(db::Connection& c, const Instrument& i, const Cros
 Saved save(const common::SessionContext& ctx, const Instrument& i, const Apertura& a, const Entry& e) {
   try {
     return documents::inTransaction(ctx, [&](db::Transaction& tx) -> Saved {
-      if (e.id != 0 && !lockRow(tx, i, a.ref, e.id)) return {missingRow(i)};
+      if (e.id != 0 && !lockRow(tx, i, a.ref, e.id)) return {i.noExiste};
       if (numberTaken(tx.connection(), i, e.numero, e.id)) return {i.yaExiste};
       std::int64_t id = e.id;
       if (id == 0) {

@@ -37,6 +37,7 @@ struct Instrument {
   const char* fecha;
   bool conBanco;  // cheques name the issuing bank and account
   const char* yaExiste;
+  const char* noExiste;  // the row was deleted meanwhile
   const char* cubre;
   const char* excede;
   const char* guardado;
