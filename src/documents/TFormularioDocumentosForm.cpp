@@ -4,6 +4,7 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
+#include "documents/TFormaPagoDocumentosForm.h"
 #include "documents/editor_text.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "ui/cell.h"
@@ -53,7 +54,11 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
   botonRemisionar.onClick([this] { convertir(documents::documentType(key_.documento).venta ? "RV" : "RC"); });
   botonFacturar.onClick([this] { convertir("FV"); });
   botonFacturarCompra.onClick([this] { convertir("FC"); });
-  for (ui::Button* pendiente : {&botonContabilizar, &botonFormaPago, &botonOpciones, &botonImprimir, &botonImportar})
+  botonFormaPago.onClick([this] {
+    if (rechazado() || !encabezado_) return;
+    this->session().form<TFormaPagoDocumentosForm>().abrir(key_, apertura_.modo, [this] { abrirEncabezado(); });
+  });
+  for (ui::Button* pendiente : {&botonContabilizar, &botonOpciones, &botonImprimir, &botonImportar})
     pendiente->onClick([this, pendiente] {
       if (pendiente != &botonImprimir && pendiente != &botonOpciones && rechazado()) return;
       common::pendingOption(*this);
