@@ -466,7 +466,7 @@ CREATE TABLE IF NOT EXISTS consignaciones (
   Empresa VARCHAR(50) NOT NULL,
   Sucursal VARCHAR(50) NOT NULL,
   Fecha DATE NULL DEFAULT NULL,
-  NumeroConsignacion VARCHAR(20) NOT NULL,
+  NumeroConsignacion VARCHAR(20) NULL,
   ValorConsignacion DOUBLE NOT NULL DEFAULT 0,
   FechaConsignacion DATE NULL DEFAULT NULL,
   TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',

@@ -71,7 +71,7 @@ db::Query& bindRef(db::Query& q, const CrossRef& ref) {
   return q.bind("Empresa", ref.empresa).bind("Sucursal", ref.sucursal).bind("Tipo", ref.tipo).bind("Numero", ref.numero);
 }
 
-db::Value dateOrNull(const std::string& fecha) { return fecha.empty() ? db::Value() : db::Value(fecha); }
+db::Value orNull(const std::string& text) { return text.empty() ? db::Value() : db::Value(text); }
 
 void insert(db::Transaction& tx, const Instrument& i, const Apertura& a, const Entry& e) {
   std::string sql = std::string("INSERT INTO ") + i.tabla + " (Estado, Empresa, Sucursal, Fecha, " + i.numero + ", " +
@@ -82,10 +82,10 @@ void insert(db::Transaction& tx, const Instrument& i, const Apertura& a, const E
                     (i.conBanco ? ", :Banco, :Cuenta" : "") + ")";
   db::Query q = tx.query(sql);
   bindRef(q, a.ref)
-      .bind("FechaDocumento", dateOrNull(a.fecha))
-      .bind("NumeroInstrumento", e.numero)
+      .bind("FechaDocumento", orNull(a.fecha))
+      .bind("NumeroInstrumento", orNull(e.numero))
       .bind("Valor", e.valor)
-      .bind("FechaInstrumento", dateOrNull(e.fecha))
+      .bind("FechaInstrumento", orNull(e.fecha))
       .bind("CuentaBanco", e.cuentaBanco)
       .bind("TipoInstrumento", a.tipo);
   if (i.conBanco) q.bind("Banco", e.banco).bind("Cuenta", e.cuenta);
@@ -99,9 +99,9 @@ void update(db::Transaction& tx, const Instrument& i, const CrossRef& ref, const
                     " AND Id = :Id";
   db::Query q = tx.query(sql);
   bindRef(q, ref)
-      .bind("NumeroInstrumento", e.numero)
+      .bind("NumeroInstrumento", orNull(e.numero))
       .bind("Valor", e.valor)
-      .bind("FechaInstrumento", dateOrNull(e.fecha))
+      .bind("FechaInstrumento", orNull(e.fecha))
       .bind("CuentaBanco", e.cuentaBanco)
       .bind("Id", e.id);
   if (i.conBanco) q.bind("Banco", e.banco).bind("Cuenta", e.cuenta);
@@ -131,6 +131,8 @@ double sumFor(db::Connection& c, const Instrument& i, const CrossRef& ref, std::
 }
 
 bool numberTaken(db::Connection& c, const Instrument& i, const std::string& numero, std::int64_t exceptId) {
+  // A deposit may go without a number; those are stored as NULL and never clash.
+  if (numero.empty()) return false;
   return c.query(of(i, "SELECT Id") + " WHERE " + i.numero + " = :NumeroInstrumento AND Id <> :Id LIMIT 1")
       .bind("NumeroInstrumento", numero)
       .bind("Id", exceptId)

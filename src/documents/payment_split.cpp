@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "documents/document_transaction.h"
 #include "documents/pricing.h"
 #include "masterdata/components_scales.h"
 #include "ui/cell.h"
@@ -14,16 +15,12 @@ namespace {
 std::int64_t cents(double value) { return std::llround(value * 100); }
 }  // namespace
 
-Options& options() {
-  static Options o;
-  return o;
-}
-
 TypedAmount typedAmount(std::string_view text, Sign sign) {
   auto typed = masterdata::typedNumber(
       text, sign == Sign::Positive ? masterdata::Sign::Positive : masterdata::Sign::NotNegative);
   if (!typed.refusal.empty()) return {0, typed.refusal};
-  if (typed.value > options().maxAmount) return {0, "El valor \"" + std::string(text) + "\" es demasiado grande."};
+  if (typed.value > documents::rulesOptions().maxAmount)
+    return {0, "El valor \"" + std::string(text) + "\" es demasiado grande."};
   return {typed.value, {}};
 }
 

@@ -17,17 +17,9 @@
 
 namespace payments {
 
-// Limits of the payment boxes and of cheques and deposits; the integrator may change them at
-// start.
-struct Options {
-  // The largest amount one box takes, well inside what the amount columns store to the cent.
-  double maxAmount = 1e12;
-};
-Options& options();
-
 // A typed amount as the boxes write it ("1.500,50", "2"), empty reading 0; refused (the text
 // shown after "ERROR: ") when it is no number, negative, 0 where positive is asked, or above
-// options().maxAmount.
+// documents::rulesOptions().maxAmount.
 struct TypedAmount {
   double value = 0;
   std::string refusal;

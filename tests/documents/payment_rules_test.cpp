@@ -222,6 +222,19 @@ TEST_P(InstrumentRulesTest, ANumberStoredByTwoSessionsAtOnceIsKeptOnce) {
   EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + instrument().tabla), 1);
 }
 
+// A deposit needs only its value and account: deposits without a number do not clash.
+TEST_F(PaymentRulesTest, DepositsWithoutANumberAreKeptSideBySide) {
+  DocumentKey fv = invoice(ctx, 100000);
+  payments::Apertura a{.ref = {.empresa = fv.empresa, .sucursal = fv.sucursal, .tipo = fv.documento, .numero = fv.numero},
+                       .fecha = "2026-12-01", .tipo = "Recibido", .tercero = "800", .monto = 50000};
+  for (int i = 0; i < 2; ++i) {
+    auto saved = payments::save(ctx, payments::kConsignaciones, a,
+                                {.valor = 1000, .fecha = "2026-12-02", .cuentaBanco = "Bancolombia-9001"});
+    EXPECT_FALSE(saved.refusal) << *saved.refusal;
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM consignaciones WHERE NumeroConsignacion IS NULL"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(ChequesAndDeposits, InstrumentRulesTest,
                          testing::Values(&payments::kCheques, &payments::kConsignaciones),
                          [](const auto& info) { return std::string(info.param->tabla); });
