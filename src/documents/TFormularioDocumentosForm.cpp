@@ -53,16 +53,18 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
   botonRemisionar.onClick([this] { convertir(documents::documentType(key_.documento).venta ? "RV" : "RC"); });
   botonFacturar.onClick([this] { convertir("FV"); });
   botonFacturarCompra.onClick([this] { convertir("FC"); });
-  for (ui::Button* pendiente : {&botonContabilizar, &botonFormaPago, &botonOpciones, &botonImprimir, &botonImportar})
-    pendiente->onClick([this, pendiente] {
-      if (pendiente != &botonImprimir && pendiente != &botonOpciones && rechazado()) return;
+  for (ui::Button* pendiente : {&botonContabilizar, &botonFormaPago, &botonImportar})
+    pendiente->onClick([this] {
+      if (rechazado()) return;
       common::pendingOption(*this);
     });
+  botonOpciones.onClick([this] { botonOpcionesClick(); });
+  botonImprimir.onClick([this] { botonImprimirClick(); });
   onKey(ui::Key::F2, [this] { botonVendedoresClick(); });
   onKey(ui::Key::F3, [this] { botonProductosClick(); });
   onKey(ui::Key::F4, [this] { botonTercerosClick(); });
   onKey(ui::Key::F6, [this] { botonGuardarClick(); });
-  onKey(ui::Key::F7, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::F7, [this] { botonImprimirClick(); });
   onKey(ui::Key::Esc, [this] { botonSalirClick(); });
   onKey(ui::Key::Delete, [this] { pedirEliminar(); });
   onKey(ui::Key::Insert, [this] { editCodigo.focus(); });
