@@ -58,9 +58,10 @@ TEST_F(PrintingTest, PapelFollowsTheFormatAndTheNumberOfLines) {
     auto pages = report::test::PdfProbe(pdf(s)).pages();
     ASSERT_FALSE(pages.empty()) << c.formato;
     EXPECT_NEAR(pages[0].width, c.width, 1) << c.formato << " " << c.lineas;
-    if (c.height > 0) EXPECT_NEAR(pages[0].height, c.height, 1) << c.formato << " " << c.lineas;
+    if (c.height > 0) {
+      EXPECT_NEAR(pages[0].height, c.height, 1) << c.formato << " " << c.lineas;
+    }
     EXPECT_THAT(text(s), HasSubstr("Comercial Andina")) << c.formato;
-    f.press(ui::Key::Esc);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "common/session_context.h"
 #include "masterdata/TListadoProductosForm.h"
 #include "masterdata/TListadoTercerosForm.h"
+#include "printing/print_procedure.h"
 #include "printing_fixture.h"
 #include "report/db_source.h"
 #include "report/engine.h"
