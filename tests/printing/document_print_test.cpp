@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "common/permissions.h"
 #include "common/session_context.h"
 #include "printing_fixture.h"
 #include "server/smtp_sink.h"
@@ -96,6 +97,33 @@ TEST_F(PrintingTest, ARefusedSavePrintsNothing) {
   f.click("botonImprimir");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: El número de factura de proveedor es obligatoria"));
   EXPECT_EQ(s.session().find<TReportForm>(), nullptr);
+}
+
+// A clerk who may only look at the invoice still prints it, and nothing is saved for it.
+TEST_F(PrintingTest, TheReadOnlyEditorPrintsWithoutSaving) {
+  {
+    auto& s = clerk();
+    auto f = invoice(s, 1);
+    f.press(ui::Key::Esc);
+  }
+  db().runScript("UPDATE documentos_maestro SET Letras = 'como estaba' WHERE Documento = 'FV' AND Numero = 1");
+  auto& s = clerk({perm::EditarFacturasVenta}, "8");
+  auto& ctx = common::context(s.session());
+  s.perform([&] {
+    ctx.vEmpresaDocumento = "Comercial Andina";
+    ctx.vSucursalDocumento = "Principal";
+    ctx.vCodigoDocumento = "FV";
+    ctx.vNombreDocumento = "Factura de Venta";
+    ctx.vNombreDocumentos = "Facturas de Venta";
+    ctx.vTipoTercero = "Cliente";
+    ctx.vNumeroDocumento = "1";
+    common::mainWindow(s.session()).timerAuxiliar.setEnabled(true);
+  });
+  s.runDueTimers();
+  s.form("TFormularioDocumentosForm").click("botonImprimir");
+  EXPECT_THAT(s.messages(), IsEmpty());
+  EXPECT_TRUE(s.form("TReportForm").visible());
+  EXPECT_EQ(header("FV", 1).text("Letras"), "como estaba");
 }
 
 TEST_F(PrintingTest, TheMailButtonShowsOnlyForACounterpartWithAnAddress) {
