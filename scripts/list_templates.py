@@ -88,7 +88,7 @@ def column_titles(columns):
     memos, left = [], 0
     for c in columns:
         memos.append(memo("Titulo" + c["name"], left, 0, c["width"], 18, c["title"], bold=True, color=WHITE,
-                          fill=BLUE, align=c.get("align", "haLeft")))
+                          fill=BLUE, align=c.get("align", "haLeft"), extra=[("WordWrap", "False")]))
         left += c["width"]
     return memos
 
@@ -173,11 +173,11 @@ WHERE Id > 0
 ORDER BY Nombre""", [])
     columns = [
         {"name": "Identificacion", "title": "Identificación", "field": "NumeroIdentificacion", "width": 90},
-        {"name": "Nombre", "title": "Nombre", "field": "Nombre", "width": 170},
-        {"name": "Cargo", "title": "Cargo", "field": "Cargo", "width": 90},
-        {"name": "Correo", "title": "Correo electrónico", "field": "CorreoElectronico", "width": 170},
-        {"name": "Movil", "title": "Teléfono móvil", "field": "TelefonoMovil", "width": 80},
-        {"name": "Empresa", "title": "Empresa", "field": "Empresa", "width": 80},
+        {"name": "Nombre", "title": "Nombre", "field": "Nombre", "width": 160},
+        {"name": "Cargo", "title": "Cargo", "field": "Cargo", "width": 80},
+        {"name": "Correo", "title": "Correo electrónico", "field": "CorreoElectronico", "width": 180},
+        {"name": "Movil", "title": "Móvil", "field": "TelefonoMovil", "width": 80},
+        {"name": "Empresa", "title": "Empresa", "field": "Empresa", "width": 90},
         {"name": "Sucursal", "title": "Sucursal", "field": "Sucursal", "width": 60.4},
     ]
     simple_list("Listado de usuarios", "Listado de Usuarios", main, [], columns, count_text="Usuarios: ")
@@ -196,12 +196,12 @@ ORDER BY Nombre""", [("Permiso", "ftString", "<Permiso>")])
         {"name": "Plu", "title": "Código Plu", "field": "Plu", "width": 70},
         {"name": "Referencia", "title": "Referencia", "field": "Referencia", "width": 75},
         {"name": "Barras", "title": "EAN 13", "field": "CodigoBarras", "width": 90},
-        {"name": "Nombre", "title": "Nombre", "field": "Nombre", "width": 200},
+        {"name": "Nombre", "title": "Nombre", "field": "Nombre", "width": 185},
         {"name": "Costo", "title": "Precio Costo", "field": "Costo", "width": 85, "align": "haRight", "fmt": money},
         {"name": "Precio", "title": "Precio Venta", "field": "PrecioPublico", "width": 85, "align": "haRight",
          "fmt": money},
         {"name": "Grupo", "title": "Grupo", "field": "Grupo", "width": 75},
-        {"name": "Stock", "title": "Stock Total", "field": "Stock", "width": 60.4, "align": "haRight",
+        {"name": "Stock", "title": "Stock Total", "field": "Stock", "width": 75.4, "align": "haRight",
          "fmt": "#,##0.##"},
     ]
     script = """procedure ReporteOnStartReport(Sender: TfrxComponent);
@@ -234,7 +234,7 @@ ORDER BY Nombre""", [("Excluidos", "ftString",
         {"name": "Nombre", "title": "Nombre", "field": "Nombre", "width": 170},
         {"name": "Direccion", "title": "Dirección", "field": "Direccion", "width": 130},
         {"name": "Ciudad", "title": "Ciudad", "field": "Ciudad", "width": 110},
-        {"name": "Movil", "title": "Teléfono móvil", "field": "TelefonoMovil", "width": 75},
+        {"name": "Movil", "title": "Móvil", "field": "TelefonoMovil", "width": 75},
         {"name": "Correo", "title": "Correo", "field": "CorreoElectronico", "width": 100.4},
     ]
     simple_list("Listado de terceros",
