@@ -5,7 +5,7 @@
 namespace common {
 
 void sendMail(const SessionContext& ctx, const std::string& body,
-              const std::filesystem::path& attachment) {
+              const std::filesystem::path& attachment, const std::string& attachmentName) {
   if (!std::filesystem::is_regular_file(attachment))
     throw mail::Error("No se encontró el archivo adjunto " + attachment.filename().string() +
                       "; el correo no fue enviado.");
@@ -14,7 +14,8 @@ void sendMail(const SessionContext& ctx, const std::string& body,
               .to = ctx.vCorreoDestino,
               .subject = ctx.vAsuntoCorreo,
               .body = body,
-              .attachment = attachment});
+              .attachment = attachment,
+              .attachmentName = attachmentName});
 }
 
 }  // namespace common

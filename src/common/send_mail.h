@@ -11,8 +11,9 @@
 
 namespace common {
 
-// Nothing is sent when the attachment is missing: that is an error too.
+// Nothing is sent when the attachment is missing: that is an error too. The attachment goes
+// out under attachmentName, or under its own file name when that is empty.
 void sendMail(const SessionContext& ctx, const std::string& body,
-              const std::filesystem::path& attachment);
+              const std::filesystem::path& attachment, const std::string& attachmentName = {});
 
 }  // namespace common

@@ -58,16 +58,18 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
     if (rechazado() || !encabezado_) return;
     this->session().form<TFormaPagoDocumentosForm>().abrir(key_, apertura_.modo, [this] { abrirEncabezado(); });
   });
-  for (ui::Button* pendiente : {&botonContabilizar, &botonOpciones, &botonImprimir, &botonImportar})
-    pendiente->onClick([this, pendiente] {
-      if (pendiente != &botonImprimir && pendiente != &botonOpciones && rechazado()) return;
+  for (ui::Button* pendiente : {&botonContabilizar, &botonImportar})
+    pendiente->onClick([this] {
+      if (rechazado()) return;
       common::pendingOption(*this);
     });
+  botonOpciones.onClick([this] { botonOpcionesClick(); });
+  botonImprimir.onClick([this] { botonImprimirClick(); });
   onKey(ui::Key::F2, [this] { botonVendedoresClick(); });
   onKey(ui::Key::F3, [this] { botonProductosClick(); });
   onKey(ui::Key::F4, [this] { botonTercerosClick(); });
   onKey(ui::Key::F6, [this] { botonGuardarClick(); });
-  onKey(ui::Key::F7, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::F7, [this] { botonImprimirClick(); });
   onKey(ui::Key::Esc, [this] { botonSalirClick(); });
   onKey(ui::Key::Delete, [this] { pedirEliminar(); });
   onKey(ui::Key::Insert, [this] { editCodigo.focus(); });

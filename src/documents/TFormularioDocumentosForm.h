@@ -190,6 +190,10 @@ class TFormularioDocumentosForm : public ui::Form {
   void convertir(const std::string& destino);
   void abrirConvertido(const documents::DocumentKey& destino);
 
+  // Printing (document_editor_print.cpp).
+  void botonOpcionesClick();
+  void botonImprimirClick();
+
   // Refuses a changing event of the read-only editor; true when refused.
   bool rechazado();
 

@@ -106,6 +106,7 @@ void send(const Server& server, const Message& message) {
     curl_mimepart* file = curl_mime_addpart(mime.get());
     if (curl_mime_filedata(file, message.attachment.c_str()) != CURLE_OK)
       throw Error("Cannot attach " + message.attachment.string());
+    if (!message.attachmentName.empty()) curl_mime_filename(file, message.attachmentName.c_str());
     curl_mime_encoder(file, "base64");
   }
   curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());

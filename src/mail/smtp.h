@@ -32,7 +32,8 @@ struct Message {
   std::string to;
   std::string subject;
   std::string body;
-  std::filesystem::path attachment;  // its file name is the attachment's name
+  std::filesystem::path attachment;
+  std::string attachmentName;  // "": the attachment's own file name
 };
 
 void send(const Server& server, const Message& message);

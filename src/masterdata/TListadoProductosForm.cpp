@@ -9,6 +9,7 @@
 #include "common/toolbar.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/products.h"
+#include "printing/print_procedure.h"
 
 namespace {
 constexpr const char* kListado = "SELECT * FROM productos WHERE Id > 0";
@@ -31,7 +32,9 @@ TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(se
   botonBuscar.onClick([this] { botonBuscarClick(); });
   botonSalir.onClick([this] { close(); });
   bActualizar.onClick([this] { actualizar(); });
-  bImprimir.onClick([this] { common::pendingOption(*this); });
+  bImprimir.onClick([this] {
+    printing::imprimirListado(*this, {.plantilla = "Listado de productos", .titulo = "Listado de productos"});
+  });
   bExportar.onClick([this] { common::pendingOption(*this); });
   bImportar.onClick([this] {
     if (common::permitted(*this, perm::ImportarProductos)) common::pendingOption(*this);

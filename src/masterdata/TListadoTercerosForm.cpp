@@ -10,6 +10,7 @@
 #include "common/toolbar.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/third_parties.h"
+#include "printing/print_procedure.h"
 
 TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(session) {
   setCaption("Administración de terceros (Personas, Proveedores y Clientes)");
@@ -41,7 +42,10 @@ TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(sess
   botonEliminar.onClick([this] { botonEliminarClick(); });
   // Printing and the spreadsheet exchange come with their own screens.
   botonBuscar.onClick([this] { botonBuscarClick(); });
-  bImprimir.onClick([this] { common::pendingOption(*this); });
+  bImprimir.onClick([this] {
+    printing::imprimirListado(
+        *this, {.plantilla = "Listado de terceros", .titulo = "Listado de terceros", .variables = {{"Rol", rol_}}});
+  });
   bImportar.onClick([this] { common::pendingOption(*this); });
   bExportar.onClick([this] { common::pendingOption(*this); });
   bActualizar.onClick([this] { actualizar(); });

@@ -73,9 +73,9 @@ void createTemplateFolder(const TemplateFolders& folders, std::string_view nit, 
   if (owner(folders, nit) != std::optional<std::string>(cuenta))
     throw std::runtime_error("template folder for \"" + std::string(nit) + "\": taken meanwhile by another account");
   fs::path folder = folderOf(folders, nit);
-  if (fs::exists(folder)) return;
   fs::path originales = folders.start / "Reports" / "Originales";
   fs::create_directories(folder);
+  // An existing folder gets the originals it lacks; the company's own edits stay.
   if (fs::exists(originales))
     fs::copy(originales, folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
 }

@@ -27,8 +27,8 @@ struct TemplateFolders {
 // it can (the folder is free, or already this account's).
 std::string templateFolderRefusal(const TemplateFolders& folders, std::string_view nit, std::string_view cuenta);
 
-// Claims the folder for the account and copies the originals, unless it is already this
-// account's. Throws std::runtime_error when refused or when the copy fails.
+// Claims the folder for the account and copies the originals it lacks (a template already there
+// is kept as it is). Throws std::runtime_error when refused or when the copy fails.
 void createTemplateFolder(const TemplateFolders& folders, std::string_view nit, std::string_view cuenta);
 
 // Removes the folder and its claim when they are this account's; leaves another account's

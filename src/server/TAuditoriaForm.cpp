@@ -5,6 +5,7 @@
 #include "common/grid_table.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "printing/print_procedure.h"
 #include "server/audit_report.h"
 
 namespace {
@@ -80,7 +81,14 @@ void TAuditoriaForm::bGenerarClick() {
       .hasta = toDate(*hasta)};
   db::Table rows = server::auditReport(*common::context(session()).company(), filter);
   if (rows.rows.empty()) return ui::error(*this, "No se encontró datos con esos filtros");
-  // FIXME: print the template "Informe de auditoria de usuarios" to its PDF once document
-  // printing exists; until then the trail is shown here.
   gInforme.setSource(common::gridTable(rows));
+  server::AuditPatterns p = server::auditPatterns(filter);
+  auto fecha = [](const db::Date& d) { return report::Value(report::DateTime::fromDate(d.year, d.month, d.day)); };
+  printing::imprimirListado(*this, {.plantilla = "Informe de auditoria de usuarios",
+                                    .titulo = "Informe de auditoria de usuarios",
+                                    .variables = {{"RegistroAfectado", p.registroAfectado},
+                                                  {"ModuloAfectado", p.modulo},
+                                                  {"Usuario", p.usuario},
+                                                  {"Desde", fecha(filter.desde)},
+                                                  {"Hasta", fecha(filter.hasta)}}});
 }

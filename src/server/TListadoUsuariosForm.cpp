@@ -8,6 +8,7 @@
 #include "common/screen_area.h"
 #include "common/session_context.h"
 #include "common/toolbar.h"
+#include "printing/print_procedure.h"
 #include "server/TFormularioUsuariosForm.h"
 #include "server/TPermisosForm.h"
 #include "server/users.h"
@@ -32,7 +33,9 @@ TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(sess
   bActualizar.onClick([this] { actualizar(); });
   bExportar.onClick([this] { common::pendingOption(*this); });
   bImportar.onClick([this] { common::pendingOption(*this); });
-  bImprimir.onClick([this] { common::pendingOption(*this); });
+  bImprimir.onClick([this] {
+    printing::imprimirListado(*this, {.plantilla = "Listado de usuarios", .titulo = "Listado de Usuarios"});
+  });
   bInformes.onClick([this] { common::permitted(*this, perm::VerInformesUsuarios); });
   bPermisos.onClick([this] { bPermisosClick(); });
   bBuscar.onClick([this] { bBuscarClick(); });

@@ -9,6 +9,7 @@
 #include "common/password.h"
 #include "db/connection.h"
 #include "db/error.h"
+#include "printing/export_files.h"
 #include "server/configuration.h"
 #include "server/limits.h"
 #include "server/schema.h"
@@ -86,6 +87,7 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
     documents::rulesOptions() = documentRules(config);
 
     auto shared = site(options, config);
+    printing::ExportSweeper exports(options.startFolder, exportOptions(config));
     ui::Server server(serverOptions(options, config),
                       [shared, afterStart](ui::Session& session) {
                         startSession(session, shared);

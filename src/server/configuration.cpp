@@ -41,7 +41,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
-const std::array<LimitKey, 46> kLimitKeys = {{
+const std::array<LimitKey, 48> kLimitKeys = {{
     {"vLoginFallosLibresCorreo", 3, 1, 1000},
     {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
     {"vLoginFallosLibresDireccion", 10, 1, 100000},
@@ -87,6 +87,8 @@ const std::array<LimitKey, 46> kLimitKeys = {{
     {"vDocumentoNumerosIntentos", 200, 1, 100000},
     {"vSeleccionMasivaMaxima", 500, 1, 100000},
     {"vMontoMaximo", 1000000000000LL, 1, 1000000000000000LL},
+    {"vPdfVidaMinutos", 24 * 60, 1, 366 * 24 * 60},
+    {"vPdfBarridoMinutos", 60, 1, 24 * 60},
 }};
 
 namespace {

@@ -55,6 +55,13 @@ documents::RulesOptions documentRules(const Configuration& config) {
   return options;
 }
 
+printing::ExportOptions exportOptions(const Configuration& config) {
+  printing::ExportOptions options;
+  options.lifetime = std::chrono::minutes(config.limit("vPdfVidaMinutos"));
+  options.sweepInterval = std::chrono::minutes(config.limit("vPdfBarridoMinutos"));
+  return options;
+}
+
 common::PrintLimits printLimits(const Configuration& config) {
   common::PrintLimits limits;
   limits.budget.scriptSteps = config.limit("vReportePasosScript");

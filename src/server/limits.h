@@ -1,5 +1,5 @@
 // server/limits.h — the limits of Control.ini handed to the layers that enforce them: the HTTP
-// server, the database pool, printing, sign-in and password hashing.
+// server, the database pool, printing and its files, sign-in and password hashing.
 //
 //   ui::ServerOptions http = ...;
 //   server::applyHttpLimits(http, config);
@@ -10,6 +10,7 @@
 #include "common/site.h"
 #include "db/pool.h"
 #include "documents/document_transaction.h"
+#include "printing/export_files.h"
 #include "server/configuration.h"
 #include "ui/server.h"
 
@@ -18,6 +19,7 @@ namespace server {
 void applyHttpLimits(ui::ServerOptions& options, const Configuration& config);
 db::PoolOptions poolOptions(const Configuration& config);
 common::PrintLimits printLimits(const Configuration& config);
+printing::ExportOptions exportOptions(const Configuration& config);
 documents::RulesOptions documentRules(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);
 password::HashLimits hashLimits(const Configuration& config);

@@ -49,6 +49,19 @@ TEST_F(TemplateFolderTest, CopiesTheOriginalsAndRemovesOnlyItsOwnAccountsFolder)
   EXPECT_TRUE(fs::exists(start / "Reports" / "Originales" / "FV.fr3"));
 }
 
+// Templates shipped after the company was made reach it; its own edits stay.
+TEST_F(TemplateFolderTest, AnExistingFolderGetsOnlyTheOriginalsItLacks) {
+  std::string a = nit("8");
+  masterdata::createTemplateFolder(folders, a, "cuenta_a");
+  std::ofstream(start / "Reports" / a / "FV.fr3") << "<report editada/>";
+  std::ofstream(start / "Reports" / "Originales" / "RV.fr3") << "<report/>";
+  masterdata::createTemplateFolder(folders, a, "cuenta_a");
+  EXPECT_TRUE(fs::exists(start / "Reports" / a / "RV.fr3"));
+  std::ifstream fv(start / "Reports" / a / "FV.fr3");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fv), {}), "<report editada/>");
+  masterdata::removeTemplateFolder(folders, a, "cuenta_a");
+}
+
 // Another account registering the same NIT would overwrite, and later delete, these templates.
 TEST_F(TemplateFolderTest, AFolderOfAnotherAccountIsRefused) {
   std::string a = nit("8");

@@ -1,0 +1,91 @@
+#include "printing/export_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "ui/random.h"
+
+namespace printing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path exportsFolder(const fs::path& startFolder) { return startFolder / "Exports"; }
+
+// Database names are letters, digits and underscores; anything else could leave the folder.
+bool plainAccount(std::string_view account) {
+  return !account.empty() && account.size() <= 64 && std::all_of(account.begin(), account.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+void logProblem(const fs::path& path, const std::error_code& error) {
+  std::cerr << "velquor: export sweep: " << path.string() << ": " << error.message() << '\n';
+}
+
+}  // namespace
+
+fs::path newExportFile(const fs::path& startFolder, std::string_view account) {
+  if (!plainAccount(account))
+    throw std::runtime_error("La cuenta \"" + std::string(account) + "\" no tiene una carpeta de exportación válida.");
+  fs::path folder = exportsFolder(startFolder) / std::string(account);
+  fs::create_directories(folder);
+  return folder / (ui::randomToken() + ".pdf");
+}
+
+std::size_t removeExportsOlderThan(const fs::path& startFolder, fs::file_time_type before) {
+  std::size_t removed = 0;
+  std::error_code error;
+  fs::recursive_directory_iterator it(exportsFolder(startFolder), error), end;
+  if (error) {
+    if (error != std::errc::no_such_file_or_directory) logProblem(exportsFolder(startFolder), error);
+    return 0;
+  }
+  for (; it != end; it.increment(error)) {
+    if (error) {
+      logProblem(exportsFolder(startFolder), error);
+      break;
+    }
+    const fs::directory_entry& entry = *it;
+    if (!entry.is_regular_file(error) || entry.path().extension() != ".pdf") continue;
+    fs::file_time_type written = entry.last_write_time(error);
+    if (error) {
+      logProblem(entry.path(), error);
+      continue;
+    }
+    if (written >= before) continue;
+    if (fs::remove(entry.path(), error)) ++removed;
+    else if (error) logProblem(entry.path(), error);
+  }
+  return removed;
+}
+
+ExportSweeper::ExportSweeper(fs::path startFolder, ExportOptions options)
+    : startFolder_(std::move(startFolder)), options_(options), thread_([this] { run(); }) {}
+
+ExportSweeper::~ExportSweeper() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void ExportSweeper::run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    lock.unlock();
+    std::size_t removed = removeExportsOlderThan(startFolder_, fs::file_time_type::clock::now() - options_.lifetime);
+    if (removed > 0) std::cerr << "velquor: removed " << removed << " printed PDF files past their lifetime\n";
+    lock.lock();
+    wake_.wait_for(lock, options_.sweepInterval, [this] { return stopping_; });
+  }
+}
+
+}  // namespace printing
