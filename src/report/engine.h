@@ -41,12 +41,16 @@ struct PrintRequest {
   // that leads out of it, by its path or by a symbolic link, stops the print. Empty: the
   // folder that holds the template.
   std::filesystem::path templateFolder;
+  // The narrowest bar a bar code may print: two dots of a 203-dpi receipt printer. A bar code
+  // whose box is too short for it grows along its length.
+  double minBarcodeModuleMm = 2 * 25.4 / 203;
 };
 
 struct PrintResult {
   bool ok = false;
   std::string error;
   std::vector<std::string> warnings;
+  std::vector<std::string> unanswered;  // template variables read that the request did not answer
   int pages = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "report/band_builder.h"
+#include "report/band_split.h"
 #include "report/error.h"
 #include "report/node.h"
 #include "report/object_content.h"
@@ -28,7 +29,8 @@ public:
     if (!(width > 0) || !(height > 0)) throw Error(page_.name + ": margins leave no room on the paper");
     if (!std::isfinite(page_.paperWidth * page_.paperHeight)) throw Error(page_.name + ": the paper size is not a number");
     pageHeight_ = height * kPxPerMm;
-    if (!page_.printIfEmpty && !anyRows()) return;
+    if (page_.printOnPreviousPage) run_.warn(page_.name + ": PrintOnPreviousPage is not supported; the page starts a sheet of its own");
+    if ((!page_.printIfEmpty || !run_.model().printIfEmpty) && !anyRows()) return;
     for (int copy = 0; copy < page_.pageCount; ++copy) {
       firstOfTemplate_ = true;
       if (page_.resetPageNumbers) run_.logicalPage = 0;
@@ -53,6 +55,7 @@ private:
   Document& document_;
   BandTree tree_;
   double pageHeight_ = 0;
+  double footerHeight_ = 0;  // what the page footer takes on the current page
   double curY_ = 0, top_ = 0;
   std::size_t pageIndex_ = 0;
   bool firstOfTemplate_ = true, inPageBands_ = false;
@@ -69,8 +72,7 @@ private:
   double marginTop() const { return page_.topMargin * kPxPerMm; }
 
   double reservedBottom() const {
-    return (tree_.pageFooter && tree_.pageFooter->visible ? tree_.pageFooter->height : 0) +
-           (tree_.columnFooter ? tree_.columnFooter->height : 0);
+    return footerHeight_ + (tree_.columnFooter ? tree_.columnFooter->height : 0);
   }
   double freeSpace() const {
     if (page_.endlessHeight) return std::numeric_limits<double>::max();
@@ -144,8 +146,18 @@ private:
     for (Placed& item : prepared.items) {
       item.view.left += marginLeft() + x;
       item.view.top += marginTop() + y;
+      checkInside(item.view);
       out().items.push_back(std::move(item));
     }
+  }
+
+  // An object past the paper's edge is cut off by the printer: say so rather than lose it.
+  void checkInside(const View& v) {
+    const double right = std::max(v.left, v.left + v.width), bottom = std::max(v.top, v.top + v.height);
+    const bool outside = std::min(v.left, v.left + v.width) < -kEpsilon || std::min(v.top, v.top + v.height) < -kEpsilon ||
+                         right > page_.paperWidth * kPxPerMm + 0.5 ||
+                         (!page_.endlessHeight && bottom > page_.paperHeight * kPxPerMm + 0.5);
+    if (outside) run_.warn(v.name + " is printed outside its page " + page_.name);
   }
 
   // True when the band printed. Its child bands follow it (or stand in for it when it is
@@ -172,10 +184,35 @@ private:
     PreparedBand prepared = prepareBand(*band, run_);
     if (!prepared.visible) return false;
     if (band->keepChild && !band->child.empty()) startKeep(band);
-    if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon && curY_ > top_ + kEpsilon) breakPage();
-    placeAt(prepared, band->left, curY_);
-    curY_ += prepared.height;
+    const bool fits = inPageBands_ || prepared.height <= freeSpace() + kEpsilon;
+    if (!fits && band->allowSplit && !keep_.active) {
+      splitAcrossPages(*band, prepared);
+    } else {
+      if (!fits && curY_ > top_ + kEpsilon) breakPage();
+      if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon)
+        run_.warn(band->name + " is taller than its page and AllowSplit is off: it runs past the page's end");
+      placeAt(prepared, band->left, curY_);
+      curY_ += prepared.height;
+    }
     return true;
+  }
+
+  // AllowSplit: the band fills the room left on each page and goes on under the next page's
+  // headers. A page that takes nothing of it (an object taller than the page) ends the split.
+  void splitAcrossPages(Band& band, PreparedBand& prepared) {
+    while (prepared.height > freeSpace() + kEpsilon) {
+      const bool freshPage = curY_ <= top_ + kEpsilon;
+      PreparedBand head = takeAbove(prepared, freeSpace(), run_.text());
+      if (head.items.empty() && freshPage) {
+        run_.warn(band.name + " holds an object taller than its page: it runs past the page's end");
+        break;
+      }
+      placeAt(head, band.left, curY_);
+      curY_ += head.height;
+      breakPage();
+    }
+    placeAt(prepared, band.left, curY_);
+    curY_ += prepared.height;
   }
 
   Keep mark(const Band* owner) { return {true, pageIndex_, out().items.size(), curY_, owner}; }
@@ -217,6 +254,7 @@ private:
     ++pagesRun_;
     curY_ = 0;
     inPageBands_ = true;
+    footerHeight_ = measureFooter();
     if (tree_.overlay && !tree_.overlay->printOnTop) overlay();
     const bool first = firstOfTemplate_;
     if (first && page_.titleBeforeHeader) showBand(tree_.title);
@@ -245,6 +283,15 @@ private:
   void overlay() {
     PreparedBand prepared = prepareBand(*tree_.overlay, run_);
     if (prepared.visible) placeAt(prepared, tree_.overlay->left, 0);
+  }
+
+  // A stretched footer is as tall as its content makes it; the body must stop above that.
+  double measureFooter() {
+    Band* footer = tree_.pageFooter;
+    if (!footer || !footer->visible) return 0;
+    if (!footer->stretched) return footer->height;
+    const PreparedBand prepared = prepareBand(*footer, run_);
+    return prepared.visible ? std::max(footer->height, prepared.height) : 0;
   }
 
   bool footerPrints(bool last) const {
