@@ -31,10 +31,10 @@ DOCUMENTS = [
 # Text of the resolution memos: only a sales invoice prints the invoicing resolution.
 RESOLUTION_MEMOS = ("ResolucionTexto", "ResolucionPos")
 
-# The supplier's own invoice number, shown where the invoice shows its delivery note.
-SUPPLIER_INVOICE = ("[IIF((&#60;Maestro.&#34;FacturaProveedor&#34;&#62; &#60;&#62; '') and "
+# The supplier's own invoice number, on a line of its own under the delivery note.
+SUPPLIER_INVOICE = ("&#13;&#10;[IIF((&#60;Maestro.&#34;FacturaProveedor&#34;&#62; &#60;&#62; '') and "
                     "(&#60;Maestro.&#34;FacturaProveedor&#34;&#62; &#60;&#62; '0'), "
-                    "'   Factura proveedor No. ' + &#60;Maestro.&#34;FacturaProveedor&#34;&#62;, '')]")
+                    "'Factura proveedor No. ' + &#60;Maestro.&#34;FacturaProveedor&#34;&#62;, '')]")
 DELIVERY_NOTE = ("[IIF((&#60;Maestro.&#34;Remision&#34;&#62; &#60;&#62; '') and "
                  "(&#60;Maestro.&#34;Remision&#34;&#62; &#60;&#62; '0'), "
                  "'   Remisión No. ' + &#60;Maestro.&#34;Remision&#34;&#62;, '')]")
@@ -63,7 +63,6 @@ def document(source, name, code, side, due, seller):
     t = replace(t, "FACTURA DE VENTA No.", f"{name.upper()} No.", name)
     t = replace(t, "'Consumidor final'", f"'{side['anonymous']}'", name)
     t = replace(t, "Cliente: [IIF", f"{side['counterpart']}: [IIF", name)
-    t = replace(t, "firma y sello del cliente", f"firma y sello del {side['counterpart'].lower()}", name)
     t = replace(t, "Gracias por su compra", side["thanks"], name)
     t = replace(t, "Vence: [Maestro", f"{due} [Maestro", name)
     t = replace(t, "Vendedor: [Maestro", f"{seller} [Maestro", name)

@@ -53,9 +53,9 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
   return {};
 }
 
-// The demonstration company (few products and third parties), and in it every commercial type
-// as document 1 with nine lines of every VAT class and all four withholdings, and document 2
-// voided.
+// The demonstration company (few products and third parties) with an invoicing resolution,
+// and in it every commercial type as document 1 with nine lines of every VAT class and all
+// four withholdings, and document 2 voided.
 class DemoCompany {
 public:
   DemoCompany() {
@@ -79,6 +79,9 @@ public:
     empresa_ = connection_->query("SELECT RazonSocial FROM empresas ORDER BY Id LIMIT 1").one()[0].text();
     sucursal_ = connection_->query("SELECT Nombre FROM sucursales WHERE Empresa = :Empresa ORDER BY Id LIMIT 1")
                     .bind("Empresa", empresa_).one()[0].text();
+    connection_->query("INSERT INTO resoluciones (Empresa, Sucursal, Tipo, Numero, Fecha, Prefijo, Desde, Hasta) "
+                       "VALUES (:Empresa, :Sucursal, 'COMPUTADOR', '18764000012345', '2024-01-10', 'FV', 1, 5000)")
+        .bind("Empresa", empresa_).bind("Sucursal", sucursal_).execute();
     for (const auto& [name, type] : kDocuments) {
       seedDocument(type, 1, 9, "Registrada");
       seedDocument(type, 2, 2, "Anulada");
@@ -164,11 +167,12 @@ protected:
 
   test::Scratch scratch;
 
-  PrintRequest request(const fs::path& path, int numero) {
+  // Papel empty: left unanswered.
+  PrintRequest request(const fs::path& path, int numero, const std::string& papel) {
     const std::string name = path.stem().string();
     PrintRequest r;
     r.templatePath = path;
-    r.outputPath = scratch.path(name + ".pdf");
+    r.outputPath = scratch.path(name + " " + std::to_string(numero) + " " + papel + ".pdf");
     r.runQuery = queryRunner(company_->connection());
     if (auto document = kDocuments.find(name); document != kDocuments.end()) {
       const std::string number = std::to_string(numero);
@@ -181,6 +185,7 @@ protected:
       for (auto& [variable, value] : listAnswers(name, company_->empresa(), company_->sucursal()).variables)
         r.variables.emplace_back(variable, value);
     }
+    if (!papel.empty()) r.variables.emplace_back("Papel", papel);
     return r;
   }
 };
@@ -195,9 +200,7 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
     const bool commercial = kDocuments.count(name) > 0;
     for (const std::string papel : {"Carta", "Media Carta", "Pos", ""}) {
       SCOPED_TRACE(name + " in '" + papel + "'");
-      PrintRequest r = request(path, 1);
-      if (!papel.empty()) r.variables.emplace_back("Papel", papel);
-      const PrintResult result = print(r);
+      const PrintResult result = print(request(path, 1, papel));
       ASSERT_TRUE(result.ok) << result.error;
       for (const std::string& warning : result.warnings) ADD_FAILURE() << "warning: " << warning;
       for (const std::string& variable : result.unanswered)
@@ -211,8 +214,7 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
 TEST_F(TemplateCheck, VoidedDocumentsPrintTheirStamp) {
   for (const auto& [name, type] : kDocuments) {
     SCOPED_TRACE(name);
-    PrintRequest r = request(originales() / (name + ".fr3"), 2);
-    r.variables.emplace_back("Papel", "Carta");
+    const PrintRequest r = request(originales() / (name + ".fr3"), 2, "Carta");
     const PrintResult result = print(r);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
@@ -224,8 +226,7 @@ TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
   for (const auto& [name, type] : kDocuments) {
     SCOPED_TRACE(name);
     for (const std::string papel : {"Carta", "Pos"}) {
-      PrintRequest r = request(originales() / (name + ".fr3"), 1);
-      r.variables.emplace_back("Papel", papel);
+      const PrintRequest r = request(originales() / (name + ".fr3"), 1, papel);
       ASSERT_TRUE(print(r).ok);
       std::string title = name;
       std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
