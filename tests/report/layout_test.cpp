@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "pdf_probe.h"
 
@@ -273,6 +274,47 @@ TEST(Layout, DoublePassKeepsWhatTheScriptAddedUp) {
   EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
   const std::string text = PdfProbe(scratch.path("out.pdf")).text();
   EXPECT_NE(text.find("Suma 15,00"), std::string::npos) << text;  // 1,5 + 3 + 4,5 + 6
+}
+
+// Underlines rule the memo like lined paper, text or not: count the dark rows down its middle.
+TEST(Layout, UnderlinesRuleTheWholeMemo) {
+  Scratch scratch;
+  const std::string xml = smallPage("<TfrxReportTitle Name=\"ReportTitle1\" Top=\"0\" Height=\"120\" Width=\"302\">" +
+                                    memo("Rayado", "", 0, 0, 200, 120, "Underlines=\"True\" Frame.Width=\"1\"") +
+                                    "</TfrxReportTitle>");
+  const PrintResult result = test::printXml(scratch, xml);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  const std::string image = scratch.path("page").string();
+  test::run("pdftoppm -r 96 -gray '" + scratch.path("out.pdf").string() + "' '" + image + "'");
+  std::ifstream pgm(image + "-1.pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  pgm >> magic >> width >> height >> depth;
+  pgm.get();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  const int column = 38 + 100;  // 10 mm of margin, then the memo's middle
+  int rules = 0;
+  bool dark = false;
+  for (int y = 0; y < height; ++y) {
+    const bool now = pixels[static_cast<std::size_t>(y) * width + column] < 128;
+    if (now && !dark) ++rules;
+    dark = now;
+  }
+  EXPECT_GE(rules, 6) << "a rule every text line of 120 px";
+  EXPECT_LE(rules, 9);
+}
+
+TEST(Layout, ReportThatPrintsOnlyWithRowsRefusesAnEmptyOne) {
+  Scratch scratch;
+  const std::string bands = "<TfrxMasterData Name=\"MasterData1\" Top=\"20\" Height=\"20\" Width=\"302\" DataSetName=\"Filas\">" +
+                            memo("N", "[Filas.&#34;Nombre&#34;]", 0, 0, 300, 20) + "</TfrxMasterData>";
+  const PrintResult empty = test::printXml(scratch, smallPage(bands, "", "EngineOptions.PrintIfEmpty=\"False\""),
+                                           withRows(rows(0)));
+  EXPECT_FALSE(empty.ok);
+  EXPECT_NE(empty.error.find("printed no page"), std::string::npos) << empty.error;
+  EXPECT_TRUE(test::printXml(scratch, smallPage(bands, "", "EngineOptions.PrintIfEmpty=\"False\""), withRows(rows(1))).ok);
 }
 
 }  // namespace
