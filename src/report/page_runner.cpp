@@ -29,7 +29,8 @@ public:
     if (!(width > 0) || !(height > 0)) throw Error(page_.name + ": margins leave no room on the paper");
     if (!std::isfinite(page_.paperWidth * page_.paperHeight)) throw Error(page_.name + ": the paper size is not a number");
     pageHeight_ = height * kPxPerMm;
-    if (page_.printOnPreviousPage) run_.warn(page_.name + ": PrintOnPreviousPage is not supported; the page starts a sheet of its own");
+    if (page_.printOnPreviousPage)
+      run_.warn(page_.name + ": PrintOnPreviousPage is not supported; the page starts a sheet of its own");
     if ((!page_.printIfEmpty || !run_.model().printIfEmpty) && !anyRows()) return;
     for (int copy = 0; copy < page_.pageCount; ++copy) {
       firstOfTemplate_ = true;
@@ -153,9 +154,9 @@ private:
 
   // An object past the paper's edge is cut off by the printer: say so rather than lose it.
   void checkInside(const View& v) {
-    const double right = std::max(v.left, v.left + v.width), bottom = std::max(v.top, v.top + v.height);
-    const bool outside = std::min(v.left, v.left + v.width) < -kEpsilon || std::min(v.top, v.top + v.height) < -kEpsilon ||
-                         right > page_.paperWidth * kPxPerMm + 0.5 ||
+    const double left = std::min(v.left, v.left + v.width), right = std::max(v.left, v.left + v.width);
+    const double top = std::min(v.top, v.top + v.height), bottom = std::max(v.top, v.top + v.height);
+    const bool outside = left < -kEpsilon || top < -kEpsilon || right > page_.paperWidth * kPxPerMm + 0.5 ||
                          (!page_.endlessHeight && bottom > page_.paperHeight * kPxPerMm + 0.5);
     if (outside) run_.warn(v.name + " is printed outside its page " + page_.name);
   }
@@ -190,7 +191,8 @@ private:
     } else {
       if (!fits && curY_ > top_ + kEpsilon) breakPage();
       if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon)
-        run_.warn(band->name + " is taller than its page and AllowSplit is off: it runs past the page's end");
+        run_.warn(band->name + " is taller than its page and cannot split (AllowSplit off, or kept together): it runs past "
+                  "the page's end");
       placeAt(prepared, band->left, curY_);
       curY_ += prepared.height;
     }
