@@ -105,6 +105,28 @@ TEST_F(InvoiceTemplate, HalfLetterHoldsNineLinesWithEveryTaxRow) {
   EXPECT_TRUE(has(scanFirstPage(300), "(NUM)12(DOC)FV"));
 }
 
+// A note of sixty short lines is taller than a half sheet's body: it goes on over two more.
+TEST_F(InvoiceTemplate, LineNoteLongerThanThePageGoesOnOverTheNextSheets) {
+  std::string note;
+  for (int i = 1; i <= 60; ++i) note += (i < 10 ? "L0" : "L") + std::to_string(i) + (i < 60 ? "\n" : "");
+  connection.query("UPDATE documentos_detalle SET Observaciones = :Nota WHERE Numero = 12 AND Plu = 'P2'")
+      .bind("Nota", note)
+      .execute();
+  const PrintResult result = printInvoice("Media Carta");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  EXPECT_EQ(result.pages, 3);
+  const PdfProbe probe = pdf();
+  const double bottom = probe.pages()[0].height - 6 * 72 / 25.4;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string word = (i < 10 ? "L0" : "L") + std::to_string(i);
+    const test::Word* found = probe.find(word);
+    ASSERT_NE(found, nullptr) << word;
+    EXPECT_LT(found->y + 8, bottom) << word << " runs off page " << found->page;
+  }
+  EXPECT_TRUE(has(probe.text(3), "Son: ")) << "the totals follow the rest of the note";
+}
+
 TEST_F(InvoiceTemplate, VoidedInvoiceCarriesTheStamp) {
   run("UPDATE documentos_maestro SET Estado = 'Anulada' WHERE Numero = 12");
   ASSERT_TRUE(printInvoice("Carta").ok);
