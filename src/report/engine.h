@@ -50,7 +50,9 @@ struct PrintResult {
   bool ok = false;
   std::string error;
   std::vector<std::string> warnings;
-  std::vector<std::string> unanswered;  // template variables read that the request did not answer
+  // Template variables without a value of their own that the run read and the request did
+  // not answer: they printed as ''.
+  std::vector<std::string> unanswered;
   int pages = 0;
 };
 

@@ -1,5 +1,5 @@
 // report/log.h — the warnings of one run (skipped objects, unknown names, script errors) and
-// the template variables it read without the screen's answer. Each distinct entry is kept
+// the blank template variables it read without the screen's answer. Each distinct entry is kept
 // once so a template error on every row does not flood it.
 #pragma once
 #include <string>

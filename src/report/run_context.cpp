@@ -231,8 +231,10 @@ std::optional<Value> RunContext::systemVariable(const std::string& name) {
 std::optional<Value> RunContext::templateVariable(const std::string& name) {
   for (const Variable& v : model_.variables) {
     if (!equalsIgnoreCase(v.name, name)) continue;
-    log_.unanswered(v.name);
-    if (v.value.empty()) return std::string();
+    if (v.value.empty()) {  // a blank the screen was meant to answer
+      log_.unanswered(v.name);
+      return std::string();
+    }
     if (v.value.find('\n') != std::string::npos || variableDepth_ > 16) return v.value;
     ++variableDepth_;
     Value value = evaluateCondition(v.value, "variable " + v.name);

@@ -150,16 +150,17 @@ TEST(Print, UndecodablePictureDrawsNothingAndWarns) {
 TEST(Print, ReportsUnansweredVariablesAndWhatFallsOffThePage) {
   Scratch scratch;
   const std::string xml =
-      "<TfrxReport PropData=\"" + propDataList("Variables", {" Name=\"Papel\" Value=\"\"", " Name=\"Empresa\" Value=\"\""}) +
+      "<TfrxReport PropData=\"" + propDataList("Variables", {" Name=\"Papel\" Value=\"\"", " Name=\"Empresa\" Value=\"\"",
+                                              " Name=\"Titulo\" Value=\"&#39;Factura&#39;\""}) +
       "\"><TfrxReportPage Name=\"P\" PrintOnPreviousPage=\"True\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
-      "<TfrxMemoView Name=\"Dentro\" Width=\"300\" Height=\"20\" Text=\"[Empresa] [Papel]\"/>"
+      "<TfrxMemoView Name=\"Dentro\" Width=\"300\" Height=\"20\" Text=\"[Titulo] [Empresa] [Papel]\"/>"
       "<TfrxMemoView Name=\"Fuera\" Left=\"700\" Top=\"20\" Width=\"200\" Height=\"20\" Text=\"Fuera\"/>"
       "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
   PrintRequest request;
   request.variables = {{"Empresa", "Panadería Sol"}};
   const PrintResult result = test::printXml(scratch, xml, request);
   ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.unanswered, std::vector<std::string>{"Papel"});
+  EXPECT_EQ(result.unanswered, std::vector<std::string>{"Papel"}) << "Titulo has a value of its own";
   EXPECT_EQ(result.warnings, (std::vector<std::string>{
                                  "P: PrintOnPreviousPage is not supported; the page starts a sheet of its own",
                                  "Fuera is printed outside its page P"}));

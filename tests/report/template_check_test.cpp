@@ -225,7 +225,7 @@ TEST_F(TemplateCheck, VoidedDocumentsPrintTheirStamp) {
 TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
   for (const auto& [name, type] : kDocuments) {
     SCOPED_TRACE(name);
-    for (const std::string papel : {"Carta", "Pos"}) {
+    for (const std::string papel : {"Carta", "Media Carta", "Pos"}) {
       const PrintRequest r = request(originales() / (name + ".fr3"), 1, papel);
       ASSERT_TRUE(print(r).ok);
       std::string title = name;
@@ -235,7 +235,7 @@ TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
       EXPECT_NE(text.find(type.purchase ? "Proveedor:" : "Cliente:"), std::string::npos) << text;
       EXPECT_EQ(text.find(type.purchase ? "Cliente:" : "Proveedor:"), std::string::npos) << text;
       EXPECT_EQ(text.find("Factura proveedor No. FP-881") != std::string::npos,
-                papel == "Carta" && (type.code == "RC" || type.code == "FC")) << text;
+                papel != "Pos" && (type.code == "RC" || type.code == "FC")) << text;
       EXPECT_EQ(text.find("Resolución") != std::string::npos, type.code == "FV") << text;
     }
   }
