@@ -29,13 +29,12 @@ public:
     if (!(width > 0) || !(height > 0)) throw Error(page_.name + ": margins leave no room on the paper");
     if (!std::isfinite(page_.paperWidth * page_.paperHeight)) throw Error(page_.name + ": the paper size is not a number");
     pageHeight_ = height * kPxPerMm;
-    if (page_.printOnPreviousPage)
-      run_.warn(page_.name + ": PrintOnPreviousPage is not supported; the page starts a sheet of its own");
     if ((!page_.printIfEmpty || !run_.model().printIfEmpty) && !anyRows()) return;
     for (int copy = 0; copy < page_.pageCount; ++copy) {
       firstOfTemplate_ = true;
       if (page_.resetPageNumbers) run_.logicalPage = 0;
-      newPage();
+      if (copy == 0 && page_.printOnPreviousPage && canContinuePrevious()) continuePrevious();
+      else newPage();
       for (DataNode& master : tree_.masters) runData(master);
       summary();
       endPage(true);
@@ -61,6 +60,7 @@ private:
   std::size_t pageIndex_ = 0;
   bool firstOfTemplate_ = true, inPageBands_ = false;
   int pagesRun_ = 0;
+  bool onPrevious_ = false;  // printing in the room the previous template page left
   std::vector<Band*> reprint_;  // open headers that repeat on every new page
   Keep keep_, rowMark_;
   std::unordered_map<const Band*, int> lineNumbers_;
@@ -270,6 +270,35 @@ private:
     firstOfTemplate_ = false;
   }
 
+  // The previous template page's last sheet goes on with this page's bands when it is the
+  // same paper; otherwise this page starts a sheet of its own.
+  bool canContinuePrevious() {
+    if (document_.pages.empty()) return false;
+    const OutputPage& previous = document_.pages.back();
+    const bool same = std::abs(previous.widthMm - page_.paperWidth) < 0.01 && previous.endless == page_.endlessHeight &&
+                      (page_.endlessHeight || std::abs(previous.heightMm - page_.paperHeight) < 0.01);
+    if (!same)
+      run_.warn(page_.name + ": PrintOnPreviousPage needs the previous page's paper; it starts a sheet of its own");
+    return same;
+  }
+
+  // No page header or overlay of this page: the sheet has the previous page's. Its footer
+  // stays where it is and bounds the room.
+  void continuePrevious() {
+    pageIndex_ = document_.pages.size() - 1;
+    onPrevious_ = true;
+    ++pagesRun_;
+    curY_ = out().bodyEnd - marginTop();
+    footerHeight_ = page_.endlessHeight ? 0 : std::max(0.0, marginTop() + pageHeight_ - out().footerTop);
+    inPageBands_ = true;
+    showBand(tree_.title);
+    showBand(tree_.columnHeader);
+    pageViews();
+    inPageBands_ = false;
+    top_ = curY_;
+    firstOfTemplate_ = false;
+  }
+
   // Objects on the page outside any band: once, below the page headers (FR's null band).
   void pageViews() {
     PreparedBand prepared;
@@ -307,6 +336,15 @@ private:
   void endPage(bool last) {
     inPageBands_ = true;
     if (tree_.columnFooter) showBand(tree_.columnFooter);
+    out().bodyEnd = marginTop() + curY_;
+    out().footerTop = marginTop() + pageHeight_ - reservedBottom();
+    out().endless = page_.endlessHeight;
+    if (onPrevious_) {
+      onPrevious_ = false;
+      inPageBands_ = false;
+      if (page_.endlessHeight) out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+      return;
+    }
     if (tree_.pageFooter && footerPrints(last)) {
       PreparedBand footer = prepareBand(*tree_.pageFooter, run_);
       if (footer.visible) {
@@ -318,7 +356,10 @@ private:
     if (tree_.pageFooter) run_.aggregates.reset(tree_.pageFooter);
     if (tree_.columnFooter) run_.aggregates.reset(tree_.columnFooter);
     if (tree_.overlay && tree_.overlay->printOnTop) overlay();
-    if (page_.endlessHeight) out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+    if (page_.endlessHeight) {  // the footer ends the content: what follows goes under it
+      out().bodyEnd = marginTop() + curY_;
+      out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+    }
     inPageBands_ = false;
   }
 

@@ -146,13 +146,13 @@ TEST(Print, UndecodablePictureDrawsNothingAndWarns) {
 }
 
 // What the template check fails on: a variable the screen left unanswered, an object past
-// the paper's edge, a page setting the engine does not honour.
+// the paper's edge.
 TEST(Print, ReportsUnansweredVariablesAndWhatFallsOffThePage) {
   Scratch scratch;
   const std::string xml =
       "<TfrxReport PropData=\"" + propDataList("Variables", {" Name=\"Papel\" Value=\"\"", " Name=\"Empresa\" Value=\"\"",
                                               " Name=\"Titulo\" Value=\"&#39;Factura&#39;\""}) +
-      "\"><TfrxReportPage Name=\"P\" PrintOnPreviousPage=\"True\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
+      "\"><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
       "<TfrxMemoView Name=\"Dentro\" Width=\"300\" Height=\"20\" Text=\"[Titulo] [Empresa] [Papel]\"/>"
       "<TfrxMemoView Name=\"Fuera\" Left=\"700\" Top=\"20\" Width=\"200\" Height=\"20\" Text=\"Fuera\"/>"
       "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
@@ -161,9 +161,7 @@ TEST(Print, ReportsUnansweredVariablesAndWhatFallsOffThePage) {
   const PrintResult result = test::printXml(scratch, xml, request);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.unanswered, std::vector<std::string>{"Papel"}) << "Titulo has a value of its own";
-  EXPECT_EQ(result.warnings, (std::vector<std::string>{
-                                 "P: PrintOnPreviousPage is not supported; the page starts a sheet of its own",
-                                 "Fuera is printed outside its page P"}));
+  EXPECT_EQ(result.warnings, std::vector<std::string>{"Fuera is printed outside its page P"});
 }
 
 // 0.25 mm is two dots of a 203-dpi receipt printer: a box too short for that grows along

@@ -317,5 +317,43 @@ TEST(Layout, ReportThatPrintsOnlyWithRowsRefusesAnEmptyOne) {
   EXPECT_TRUE(test::printXml(scratch, smallPage(bands, "", "EngineOptions.PrintIfEmpty=\"False\""), withRows(rows(1))).ok);
 }
 
+// A second template page that prints on the previous one starts under its last row, above
+// its footer, and goes on to sheets with its own header when the room runs out.
+TEST(Layout, PrintOnPreviousPageUsesTheRoomTheFirstPageLeft) {
+  Scratch scratch;
+  const auto page = [](const std::string& name, const std::string& attributes, const std::string& bands) {
+    return "<TfrxReportPage Name=\"" + name + "\" PaperWidth=\"100\" PaperHeight=\"100\" LeftMargin=\"10\" "
+           "RightMargin=\"10\" TopMargin=\"10\" BottomMargin=\"10\" " + attributes + ">" + bands + "</TfrxReportPage>";
+  };
+  for (const int rowsAfter : {3, 20}) {
+    SCOPED_TRACE(rowsAfter);
+    const std::string xml =
+        "<TfrxReport>" +
+        page("Primera", "", "<TfrxReportTitle Name=\"Titulo1\" Top=\"0\" Height=\"20\" Width=\"302\">" +
+                                memo("A", "Primera", 0, 0, 300, 20) + "</TfrxReportTitle>"
+                                "<TfrxPageFooter Name=\"Pie1\" Top=\"100\" Height=\"20\" Width=\"302\">" +
+                                memo("PieA", "PieUno", 0, 0, 300, 20) + "</TfrxPageFooter>") +
+        page("Segunda", "PrintOnPreviousPage=\"True\"",
+             "<TfrxPageHeader Name=\"Cabeza2\" Top=\"0\" Height=\"20\" Width=\"302\">" +
+                 memo("C", "CabezaDos", 0, 0, 300, 20) + "</TfrxPageHeader>"
+                 "<TfrxMasterData Name=\"Filas2\" Top=\"40\" Height=\"20\" Width=\"302\" DataSetName=\"Filas\">" +
+                 memo("N", "[Filas.&#34;Nombre&#34;]", 0, 0, 300, 20) + "</TfrxMasterData>") +
+        "</TfrxReport>";
+    const PrintResult result = test::printXml(scratch, xml, withRows(rows(rowsAfter)));
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    PdfProbe pdf(scratch.path("out.pdf"));
+    const test::Word *title = pdf.find("Primera"), *first = pdf.find("Fila1"), *footer = pdf.find("PieUno");
+    ASSERT_TRUE(title && first && footer);
+    EXPECT_EQ(first->page, 1);
+    EXPECT_NEAR(first->y - title->y, 15, 0.5) << "right under the first page's title";
+    for (const test::Word& word : pdf.words())
+      if (word.page == 1 && word.text.rfind("Fila", 0) == 0) EXPECT_LT(word.y + 15, footer->y + 0.5) << word.text;
+    EXPECT_EQ(pdf.find("CabezaDos", 1), nullptr) << "the sheet keeps the first page's head";
+    EXPECT_EQ(pdf.pages().size(), rowsAfter == 3 ? 1u : 2u);
+    if (rowsAfter == 20) EXPECT_NE(pdf.find("CabezaDos", 2), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace report
