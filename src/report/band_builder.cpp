@@ -30,6 +30,23 @@ void autoWidth(View& memo, RunContext& run) {
   memo.width = width;
 }
 
+// A bar narrower than the printer's dots does not scan: a bar code grows along its length
+// until each module takes the minimum. Lengthwise growth of a turned bar code moves the
+// objects under it, as a stretched memo does.
+void widenBarcode(Work& w, double minimumModule) {
+  View& v = w.placed.view;
+  if (v.barAutoSize) {
+    v.zoom = std::max(v.zoom, minimumModule);
+    return;
+  }
+  const bool sideways = v.rotation % 180 != 0;
+  double& length = sideways ? v.height : v.width;
+  const double needed = w.placed.barcode.modules * minimumModule;
+  if (length >= needed) return;
+  if (sideways) w.delta = needed - length;
+  length = needed;
+}
+
 void stretch(Work& w, RunContext& run) {
   View& v = w.placed.view;
   if (v.kind == ViewKind::Memo) {
@@ -41,6 +58,8 @@ void stretch(Work& w, RunContext& run) {
       w.delta = needed - v.height;
       v.height = needed;
     }
+  } else if (v.kind == ViewKind::Barcode && w.placed.barcode.modules > 0) {
+    widenBarcode(w, run.request().minBarcodeModuleMm * kPxPerMm);
   } else if (v.kind == ViewKind::Picture && v.autoSize) {
     if (auto image = run.image(w.placed.image, v.name)) {
       w.delta = image->height() - v.height;

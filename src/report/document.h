@@ -24,6 +24,10 @@ struct Placed {
 struct OutputPage {
   double widthMm = 0, heightMm = 0;
   std::vector<Placed> items;
+  // Where its bands ended and its footer begins, in px from the paper's top: the room a next
+  // template page printed on it (PrintOnPreviousPage) may use.
+  double bodyEnd = 0, footerTop = 0;
+  bool endless = false;
 };
 
 struct Document {

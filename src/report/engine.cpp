@@ -12,9 +12,9 @@ namespace report {
 namespace {
 
 Document layoutPass(const Report& pristine, const PrintRequest& request, TextEngine& text, Log& log,
-                    BudgetMeter& meter, bool finalPass, std::optional<int> totalPages) {
-  Report model = pristine;  // scripts change the run's copy only
-  RunContext run(model, request, text, log, meter);
+                    BudgetMeter& meter, ScriptState& script, bool finalPass, std::optional<int> totalPages) {
+  Report model = pristine;  // scripts change the pass's copy of the objects only
+  RunContext run(model, request, text, log, meter, script);
   run.finalPass = finalPass;
   run.knownTotalPages = totalPages;
   run.runScriptMain();
@@ -51,10 +51,12 @@ PrintResult print(const PrintRequest& request) {
     BudgetMeter meter(request.budget);
     const Report pristine = buildModel(loadTemplate(request.templatePath, request.budget.templateBytes), log);
     TextEngine text;
-    // With DoublePass the first run only counts the pages, for [TotalPages] in scripts.
-    Document document = layoutPass(pristine, request, text, log, meter, !pristine.doublePass, std::nullopt);
+    ScriptState script(pristine, request, log, meter);
+    // With DoublePass the first run counts the pages, for [TotalPages] in scripts, and lets
+    // scripts add up what the second prints.
+    Document document = layoutPass(pristine, request, text, log, meter, script, !pristine.doublePass, std::nullopt);
     if (pristine.doublePass)
-      document = layoutPass(pristine, request, text, log, meter, true, static_cast<int>(document.pages.size()));
+      document = layoutPass(pristine, request, text, log, meter, script, true, static_cast<int>(document.pages.size()));
     writePdf(document, partial, text, log, meter);
     std::filesystem::rename(partial, request.outputPath);
     result.ok = true;
@@ -65,6 +67,7 @@ PrintResult print(const PrintRequest& request) {
     result.error = e.what();
   }
   result.warnings = log.warnings();
+  result.unanswered = log.unansweredVariables();
   return result;
 }
 

@@ -41,12 +41,18 @@ struct PrintRequest {
   // that leads out of it, by its path or by a symbolic link, stops the print. Empty: the
   // folder that holds the template.
   std::filesystem::path templateFolder;
+  // The narrowest bar a bar code may print: two dots of a 203-dpi receipt printer. A bar code
+  // whose box is too short for it grows along its length.
+  double minBarcodeModuleMm = 2 * 25.4 / 203;
 };
 
 struct PrintResult {
   bool ok = false;
   std::string error;
   std::vector<std::string> warnings;
+  // Template variables without a value of their own that the run read and the request did
+  // not answer: they printed as ''.
+  std::vector<std::string> unanswered;
   int pages = 0;
 };
 

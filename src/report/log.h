@@ -1,5 +1,6 @@
-// report/log.h — the warnings of one run (skipped objects, unknown names, script errors).
-// Each distinct warning is kept once so a template error on every row does not flood it.
+// report/log.h — the warnings of one run (skipped objects, unknown names, script errors) and
+// the blank template variables it read without the screen's answer. Each distinct entry is kept
+// once so a template error on every row does not flood it.
 #pragma once
 #include <string>
 #include <unordered_set>
@@ -14,9 +15,14 @@ public:
   }
   const std::vector<std::string>& warnings() const { return warnings_; }
 
+  void unanswered(const std::string& variable) {
+    if (seenUnanswered_.insert(variable).second) unanswered_.push_back(variable);
+  }
+  const std::vector<std::string>& unansweredVariables() const { return unanswered_; }
+
 private:
-  std::vector<std::string> warnings_;
-  std::unordered_set<std::string> seen_;
+  std::vector<std::string> warnings_, unanswered_;
+  std::unordered_set<std::string> seen_, seenUnanswered_;
 };
 
 }  // namespace report

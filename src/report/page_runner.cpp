@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "report/band_builder.h"
+#include "report/band_split.h"
 #include "report/error.h"
 #include "report/node.h"
 #include "report/object_content.h"
@@ -28,11 +29,12 @@ public:
     if (!(width > 0) || !(height > 0)) throw Error(page_.name + ": margins leave no room on the paper");
     if (!std::isfinite(page_.paperWidth * page_.paperHeight)) throw Error(page_.name + ": the paper size is not a number");
     pageHeight_ = height * kPxPerMm;
-    if (!page_.printIfEmpty && !anyRows()) return;
+    if ((!page_.printIfEmpty || !run_.model().printIfEmpty) && !anyRows()) return;
     for (int copy = 0; copy < page_.pageCount; ++copy) {
       firstOfTemplate_ = true;
       if (page_.resetPageNumbers) run_.logicalPage = 0;
-      newPage();
+      if (copy == 0 && page_.printOnPreviousPage && canContinuePrevious()) continuePrevious();
+      else newPage();
       for (DataNode& master : tree_.masters) runData(master);
       summary();
       endPage(true);
@@ -53,10 +55,12 @@ private:
   Document& document_;
   BandTree tree_;
   double pageHeight_ = 0;
+  double footerHeight_ = 0;  // what the page footer takes on the current page
   double curY_ = 0, top_ = 0;
   std::size_t pageIndex_ = 0;
   bool firstOfTemplate_ = true, inPageBands_ = false;
   int pagesRun_ = 0;
+  bool onPrevious_ = false;  // printing in the room the previous template page left
   std::vector<Band*> reprint_;  // open headers that repeat on every new page
   Keep keep_, rowMark_;
   std::unordered_map<const Band*, int> lineNumbers_;
@@ -69,8 +73,7 @@ private:
   double marginTop() const { return page_.topMargin * kPxPerMm; }
 
   double reservedBottom() const {
-    return (tree_.pageFooter && tree_.pageFooter->visible ? tree_.pageFooter->height : 0) +
-           (tree_.columnFooter ? tree_.columnFooter->height : 0);
+    return footerHeight_ + (tree_.columnFooter ? tree_.columnFooter->height : 0);
   }
   double freeSpace() const {
     if (page_.endlessHeight) return std::numeric_limits<double>::max();
@@ -144,8 +147,18 @@ private:
     for (Placed& item : prepared.items) {
       item.view.left += marginLeft() + x;
       item.view.top += marginTop() + y;
+      checkInside(item.view);
       out().items.push_back(std::move(item));
     }
+  }
+
+  // An object past the paper's edge is cut off by the printer: say so rather than lose it.
+  void checkInside(const View& v) {
+    const double left = std::min(v.left, v.left + v.width), right = std::max(v.left, v.left + v.width);
+    const double top = std::min(v.top, v.top + v.height), bottom = std::max(v.top, v.top + v.height);
+    const bool outside = left < -kEpsilon || top < -kEpsilon || right > page_.paperWidth * kPxPerMm + 0.5 ||
+                         (!page_.endlessHeight && bottom > page_.paperHeight * kPxPerMm + 0.5);
+    if (outside) run_.warn(v.name + " is printed outside its page " + page_.name);
   }
 
   // True when the band printed. Its child bands follow it (or stand in for it when it is
@@ -172,10 +185,36 @@ private:
     PreparedBand prepared = prepareBand(*band, run_);
     if (!prepared.visible) return false;
     if (band->keepChild && !band->child.empty()) startKeep(band);
-    if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon && curY_ > top_ + kEpsilon) breakPage();
-    placeAt(prepared, band->left, curY_);
-    curY_ += prepared.height;
+    const bool fits = inPageBands_ || prepared.height <= freeSpace() + kEpsilon;
+    if (!fits && band->allowSplit && !keep_.active) {
+      splitAcrossPages(*band, prepared);
+    } else {
+      if (!fits && curY_ > top_ + kEpsilon) breakPage();
+      if (!inPageBands_ && prepared.height > freeSpace() + kEpsilon)
+        run_.warn(band->name + " is taller than its page and cannot split (AllowSplit off, or kept together): it runs past "
+                  "the page's end");
+      placeAt(prepared, band->left, curY_);
+      curY_ += prepared.height;
+    }
     return true;
+  }
+
+  // AllowSplit: the band fills the room left on each page and goes on under the next page's
+  // headers. A page that takes nothing of it (an object taller than the page) ends the split.
+  void splitAcrossPages(Band& band, PreparedBand& prepared) {
+    while (prepared.height > freeSpace() + kEpsilon) {
+      const bool freshPage = curY_ <= top_ + kEpsilon;
+      PreparedBand head = takeAbove(prepared, freeSpace(), run_.text());
+      if (head.items.empty() && freshPage) {
+        run_.warn(band.name + " holds an object taller than its page: it runs past the page's end");
+        break;
+      }
+      placeAt(head, band.left, curY_);
+      curY_ += head.height;
+      breakPage();
+    }
+    placeAt(prepared, band.left, curY_);
+    curY_ += prepared.height;
   }
 
   Keep mark(const Band* owner) { return {true, pageIndex_, out().items.size(), curY_, owner}; }
@@ -217,6 +256,7 @@ private:
     ++pagesRun_;
     curY_ = 0;
     inPageBands_ = true;
+    footerHeight_ = measureFooter();
     if (tree_.overlay && !tree_.overlay->printOnTop) overlay();
     const bool first = firstOfTemplate_;
     if (first && page_.titleBeforeHeader) showBand(tree_.title);
@@ -225,6 +265,35 @@ private:
     for (Band* header : reprint_) showBand(header);
     showBand(tree_.columnHeader);
     if (first) pageViews();
+    inPageBands_ = false;
+    top_ = curY_;
+    firstOfTemplate_ = false;
+  }
+
+  // The previous template page's last sheet goes on with this page's bands when it is the
+  // same paper; otherwise this page starts a sheet of its own.
+  bool canContinuePrevious() {
+    if (document_.pages.empty()) return false;
+    const OutputPage& previous = document_.pages.back();
+    const bool same = std::abs(previous.widthMm - page_.paperWidth) < 0.01 && previous.endless == page_.endlessHeight &&
+                      (page_.endlessHeight || std::abs(previous.heightMm - page_.paperHeight) < 0.01);
+    if (!same)
+      run_.warn(page_.name + ": PrintOnPreviousPage needs the previous page's paper; it starts a sheet of its own");
+    return same;
+  }
+
+  // No page header or overlay of this page: the sheet has the previous page's. Its footer
+  // stays where it is and bounds the room.
+  void continuePrevious() {
+    pageIndex_ = document_.pages.size() - 1;
+    onPrevious_ = true;
+    ++pagesRun_;
+    curY_ = out().bodyEnd - marginTop();
+    footerHeight_ = page_.endlessHeight ? 0 : std::max(0.0, marginTop() + pageHeight_ - out().footerTop);
+    inPageBands_ = true;
+    showBand(tree_.title);
+    showBand(tree_.columnHeader);
+    pageViews();
     inPageBands_ = false;
     top_ = curY_;
     firstOfTemplate_ = false;
@@ -247,6 +316,15 @@ private:
     if (prepared.visible) placeAt(prepared, tree_.overlay->left, 0);
   }
 
+  // A stretched footer is as tall as its content makes it; the body must stop above that.
+  double measureFooter() {
+    Band* footer = tree_.pageFooter;
+    if (!footer || !footer->visible) return 0;
+    if (!footer->stretched) return footer->height;
+    const PreparedBand prepared = prepareBand(*footer, run_);
+    return prepared.visible ? std::max(footer->height, prepared.height) : 0;
+  }
+
   bool footerPrints(bool last) const {
     const Band* f = tree_.pageFooter;
     const bool first = pagesRun_ == 1;
@@ -258,6 +336,15 @@ private:
   void endPage(bool last) {
     inPageBands_ = true;
     if (tree_.columnFooter) showBand(tree_.columnFooter);
+    out().bodyEnd = marginTop() + curY_;
+    out().footerTop = marginTop() + pageHeight_ - reservedBottom();
+    out().endless = page_.endlessHeight;
+    if (onPrevious_) {
+      onPrevious_ = false;
+      inPageBands_ = false;
+      if (page_.endlessHeight) out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+      return;
+    }
     if (tree_.pageFooter && footerPrints(last)) {
       PreparedBand footer = prepareBand(*tree_.pageFooter, run_);
       if (footer.visible) {
@@ -269,7 +356,10 @@ private:
     if (tree_.pageFooter) run_.aggregates.reset(tree_.pageFooter);
     if (tree_.columnFooter) run_.aggregates.reset(tree_.columnFooter);
     if (tree_.overlay && tree_.overlay->printOnTop) overlay();
-    if (page_.endlessHeight) out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+    if (page_.endlessHeight) {  // the footer ends the content: what follows goes under it
+      out().bodyEnd = marginTop() + curY_;
+      out().heightMm = curY_ / kPxPerMm + page_.topMargin + page_.bottomMargin;
+    }
     inPageBands_ = false;
   }
 

@@ -128,7 +128,17 @@ private:
       text_.draw(cr_, v, text, textArea(v));
       cairo_restore(cr_);
     }
+    if (v.underlines) underlines(v);
     frameBox(cr_, v);
+  }
+
+  // A rule under every text line, down to the memo's bottom, as on lined paper.
+  void underlines(const View& v) {
+    const TextBox area = textArea(v);
+    const double step = text_.textHeight(v, "0", -1) + v.lineSpacing;
+    if (!(step > 0)) return;
+    for (double y = area.y + step - v.lineSpacing / 2; y <= v.top + v.height + 0.01; y += step)
+      strokeLine(cr_, v.left, y, v.left + v.width, y, v.frame);
   }
 
   std::shared_ptr<Image> image(const Placed& p) {

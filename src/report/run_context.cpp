@@ -62,21 +62,26 @@ std::optional<std::int64_t> styleConstant(const std::string& name) {
 
 }  // namespace
 
-RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter)
+ScriptState::ScriptState(const Report& model, const PrintRequest& request, Log& log, BudgetMeter& meter) {
+  for (const auto& [name, value] : request.variables) answers[toLower(name)] = value;
+  if (model.scriptText.empty()) return;
+  try {
+    script = std::make_unique<Script>(Script::parse(model.scriptText));
+    runner = std::make_unique<ScriptRunner>(*script, &meter);
+  } catch (const Error& e) {
+    log.warn(std::string(e.what()) + "; the script is ignored");
+  }
+}
+
+RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter,
+                       ScriptState& script)
     : model_(model), request_(request), log_(log), meter_(meter), locale_(request.locale),
-      now_(request.now ? *request.now : clockNow()), text_(text), components_(componentsOf(model)) {
-  for (const auto& [name, value] : request.variables) answers_[toLower(name)] = value;
+      now_(request.now ? *request.now : clockNow()), text_(text), components_(componentsOf(model)),
+      state_(script), answers_(script.answers), runner_(script.runner.get()) {
   for (const auto& [alias, rows] : request.rowSets) addDataset(alias, rows);
   for (const auto& [component, alias] : model.datasetList)
     if (!component.empty() && !alias.empty()) componentAlias_[toLower(component)] = alias;
   for (const Query& query : model.queries) componentAlias_[toLower(query.name)] = query.alias;
-  if (model.scriptText.empty()) return;
-  try {
-    script_ = std::make_unique<Script>(Script::parse(model.scriptText));
-    runner_ = std::make_unique<ScriptRunner>(*script_, &meter_);
-  } catch (const Error& e) {
-    log.warn(std::string(e.what()) + "; the script is ignored");
-  }
 }
 
 void RunContext::addDataset(const std::string& alias, Dataset data) {
@@ -128,7 +133,9 @@ Cursor* RunContext::dataset(const std::string& aliasOrComponent) {
 }
 
 void RunContext::runScriptMain() {
-  if (runner_) runner_->runMain(*this);
+  if (!runner_ || state_.mainRan) return;
+  state_.mainRan = true;
+  runner_->runMain(*this);
 }
 
 void RunContext::fire(const std::string& procedure) {
@@ -224,7 +231,10 @@ std::optional<Value> RunContext::systemVariable(const std::string& name) {
 std::optional<Value> RunContext::templateVariable(const std::string& name) {
   for (const Variable& v : model_.variables) {
     if (!equalsIgnoreCase(v.name, name)) continue;
-    if (v.value.empty()) return std::string();
+    if (v.value.empty()) {  // a blank the screen was meant to answer
+      log_.unanswered(v.name);
+      return std::string();
+    }
     if (v.value.find('\n') != std::string::npos || variableDepth_ > 16) return v.value;
     ++variableDepth_;
     Value value = evaluateCondition(v.value, "variable " + v.name);

@@ -32,10 +32,23 @@ struct Cursor {
   std::size_t size() const { return data ? data->rows.size() : 0; }
 };
 
+// What a script keeps between the two passes of a DoublePass report: its global variables and
+// the report variables it set, so totals it adds up in the first pass print in the second.
+struct ScriptState {
+  std::unique_ptr<Script> script;
+  std::unique_ptr<ScriptRunner> runner;           // null without a script, or when it does not parse
+  std::unordered_map<std::string, Value> answers;  // by lower-case name: the screen's, then the script's
+  bool mainRan = false;
+
+  // A script that does not parse is a warning and runs as no script.
+  ScriptState(const Report& model, const PrintRequest& request, Log& log, BudgetMeter& meter);
+};
+
 class RunContext : public TextScope, public ScriptHost {
 public:
   // Throws BudgetExceeded when a screen row set is over the budget.
-  RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter);
+  RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter,
+             ScriptState& script);
 
   Report& model() { return model_; }
   Log& log() { return log_; }
@@ -48,7 +61,7 @@ public:
   Cursor* dataset(const std::string& aliasOrComponent);
 
   // Script
-  void runScriptMain();
+  void runScriptMain();  // once per print, whatever the number of passes
   void fire(const std::string& procedure);
 
   // Memo and condition evaluation
@@ -86,13 +99,13 @@ private:
   TextEngine& text_;
   std::unordered_map<std::string, Cursor> datasets_;          // by lower-case alias
   std::unordered_map<std::string, std::string> componentAlias_;  // lower-case component -> alias
-  std::unordered_map<std::string, Value> answers_;            // by lower-case name
+  ScriptState& state_;
+  std::unordered_map<std::string, Value>& answers_;           // the state's
   std::unordered_map<std::string, Component> components_;
   std::unordered_map<const View*, std::pair<std::string, MemoText>> memoTexts_;
   std::unordered_map<std::string, TextPart> conditions_;
   std::unordered_map<const std::string*, std::shared_ptr<Image>> images_;
-  std::unique_ptr<Script> script_;
-  std::unique_ptr<ScriptRunner> runner_;
+  ScriptRunner* runner_;
   int variableDepth_ = 0;
 
   void addDataset(const std::string& alias, Dataset data);

@@ -106,6 +106,23 @@ double TextEngine::textHeight(const View& memo, const std::string& text, double 
   return std::ceil(static_cast<double>(logical.height) / PANGO_SCALE);
 }
 
+std::size_t TextEngine::fittingBytes(const View& memo, const std::string& text, double width, double height) {
+  if (text.empty()) return 0;
+  PangoLayout* l = impl_->layout(memo, text, width);
+  PangoLayoutIter* line = pango_layout_get_iter(l);
+  std::size_t fitting = 0;
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(line, nullptr, &logical);
+    if (static_cast<double>(logical.y + logical.height) / PANGO_SCALE > height) break;
+    const PangoLayoutLine* current = pango_layout_iter_get_line_readonly(line);
+    fitting = static_cast<std::size_t>(current->start_index + current->length);
+  } while (pango_layout_iter_next_line(line));
+  pango_layout_iter_free(line);
+  g_object_unref(l);
+  return fitting;
+}
+
 double TextEngine::textWidth(const View& memo, const std::string& text) {
   if (text.empty()) return 0;
   PangoLayout* l = impl_->layout(memo, text, -1);

@@ -25,6 +25,9 @@ public:
 
   // Height in px of `text` as the memo lays it out in a text area `width` px wide.
   double textHeight(const View& memo, const std::string& text, double width);
+  // How many leading bytes of `text` fill whole lines within `height` px, as the memo lays
+  // it out `width` px wide; 0 when not even the first line fits.
+  std::size_t fittingBytes(const View& memo, const std::string& text, double width, double height);
   // Width in px of the widest line.
   double textWidth(const View& memo, const std::string& text);
   // Draws `text` in the memo's text area (the box inside frame and gaps).

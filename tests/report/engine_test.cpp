@@ -21,15 +21,10 @@ const std::string kQueryTemplate =
     "DataSetName=\"Maestro\"><TfrxMemoView Name=\"Memo1\" Width=\"700\" Height=\"20\" "
     "Text=\"Cliente [Maestro.&#34;Tercero&#34;] [Maestro.&#34;Tercero_1&#34;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>";
 
-std::string queryTemplate() {
-  // The parameters as FR4 stores them: a list in the query's PropData.
-  const char* items[][3] = {{"Empresa", "ftString", "&#60;Empresa&#62;"},
-                            {"Numero", "ftInteger", "&#60;Numero&#62;"},
-                            {"Desde", "ftDate", "&#60;Desde&#62;"},
-                            {"Vendedor", "ftInteger", "&#60;Vendedor&#62;"}};
-  std::string bytes = "\x0A" "Parameters\x01";
-  for (auto& item : items) {
-    const std::string text = std::string(" Name=\"") + item[0] + "\" DataType=\"" + item[1] + "\" Expression=\"" + item[2] + "\"";
+// A list of items as FR4 stores it in PropData (query parameters, report variables).
+std::string propDataList(const std::string& list, const std::vector<std::string>& items) {
+  std::string bytes = static_cast<char>(list.size()) + list + "\x01";
+  for (const std::string& text : items) {
     bytes += "\x01\x0C";
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
     bytes += text + '\0';
@@ -37,8 +32,19 @@ std::string queryTemplate() {
   bytes += '\0';
   std::string hex;
   for (unsigned char c : bytes) hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+  return hex;
+}
+
+std::string queryTemplate() {
+  const char* items[][3] = {{"Empresa", "ftString", "&#60;Empresa&#62;"},
+                            {"Numero", "ftInteger", "&#60;Numero&#62;"},
+                            {"Desde", "ftDate", "&#60;Desde&#62;"},
+                            {"Vendedor", "ftInteger", "&#60;Vendedor&#62;"}};
+  std::vector<std::string> parameters;
+  for (auto& item : items)
+    parameters.push_back(std::string(" Name=\"") + item[0] + "\" DataType=\"" + item[1] + "\" Expression=\"" + item[2] + "\"");
   std::string xml = kQueryTemplate;
-  xml.replace(xml.find("%PARAMS%"), 8, hex);
+  xml.replace(xml.find("%PARAMS%"), 8, propDataList("Parameters", parameters));
   return xml;
 }
 
@@ -137,6 +143,55 @@ TEST(Print, UndecodablePictureDrawsNothingAndWarns) {
   ASSERT_EQ(result.warnings.size(), 2u);
   EXPECT_EQ(result.warnings[0].rfind("Foto: JPEG picture unreadable", 0), 0u) << result.warnings[0];
   EXPECT_EQ(result.warnings[1], "Foto: picture format not recognised");
+}
+
+// What the template check fails on: a variable the screen left unanswered, an object past
+// the paper's edge.
+TEST(Print, ReportsUnansweredVariablesAndWhatFallsOffThePage) {
+  Scratch scratch;
+  const std::string xml =
+      "<TfrxReport PropData=\"" + propDataList("Variables", {" Name=\"Papel\" Value=\"\"", " Name=\"Empresa\" Value=\"\"",
+                                              " Name=\"Titulo\" Value=\"&#39;Factura&#39;\""}) +
+      "\"><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
+      "<TfrxMemoView Name=\"Dentro\" Width=\"300\" Height=\"20\" Text=\"[Titulo] [Empresa] [Papel]\"/>"
+      "<TfrxMemoView Name=\"Fuera\" Left=\"700\" Top=\"20\" Width=\"200\" Height=\"20\" Text=\"Fuera\"/>"
+      "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+  PrintRequest request;
+  request.variables = {{"Empresa", "Panadería Sol"}};
+  const PrintResult result = test::printXml(scratch, xml, request);
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.unanswered, std::vector<std::string>{"Papel"}) << "Titulo has a value of its own";
+  EXPECT_EQ(result.warnings, std::vector<std::string>{"Fuera is printed outside its page P"});
+}
+
+// 0.25 mm is two dots of a 203-dpi receipt printer: a box too short for that grows along
+// the bar code, and a turned one pushes what is under it down.
+TEST(Barcode, GrowsToAModuleTheReceiptPrinterCanPrint) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "level");
+    Scratch scratch;
+    const std::string box = turned ? "Left=\"10\" Top=\"10\" Width=\"40\" Height=\"120\" Rotation=\"90\""
+                                   : "Left=\"10\" Top=\"10\" Width=\"120\" Height=\"40\"";
+    const std::string xml =
+        "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"80\" PaperHeight=\"330\" LeftMargin=\"4\" "
+        "RightMargin=\"4\" EndlessHeight=\"True\"><TfrxReportTitle Name=\"T\" Height=\"160\" Width=\"272\" "
+        "Stretched=\"True\"><TfrxBarCodeView Name=\"Codigo\" " + box + " BarType=\"bcCode128\" AutoSize=\"False\" "
+        "ShowText=\"False\" Expression=\"&#60;Barcode&#62;\"/>"
+        "<TfrxMemoView Name=\"Debajo\" Left=\"0\" Top=\"140\" Width=\"200\" Height=\"16\" Text=\"Debajo\"/>"
+        "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+    PrintRequest request;
+    request.variables = {{"Barcode", "(NUM)12(DOC)FV"}};
+    const PrintResult result = test::printXml(scratch, xml, request);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    const std::string png = scratch.path("page").string();
+    test::run("pdftoppm -r 203 -png '" + scratch.path("out.pdf").string() + "' '" + png + "'");
+    const std::string scanned = test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null || true");
+    EXPECT_NE(scanned.find("CODE-128:(NUM)12(DOC)FV"), std::string::npos) << scanned;
+    const BarcodeSymbol symbol = encodeBarcode("bcCode128", "(NUM)12(DOC)FV", false);
+    const double length = symbol.modules * 2 * 25.4 / 203 * 72 / 25.4;  // in points
+    if (turned) EXPECT_GT(PdfProbe(scratch.path("out.pdf")).find("Debajo")->y, 10 * 0.75 + length);
+  }
 }
 
 TEST(Barcode, Code128OfTheDocumentMarkScansBack) {

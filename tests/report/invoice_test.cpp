@@ -35,6 +35,14 @@ protected:
   }
 
   PdfProbe pdf() const { return PdfProbe(scratch.path("Factura de Venta No.12.pdf")); }
+
+  // The first page rendered at `dpi` and read by the bar code reader.
+  std::string scanFirstPage(int dpi) const {
+    const std::string png = scratch.path("pagina").string();
+    test::run("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -png '" +
+              scratch.path("Factura de Venta No.12.pdf").string() + "' '" + png + "'");
+    return test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null || true");
+  }
 };
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
@@ -60,10 +68,63 @@ TEST_F(InvoiceTemplate, PrintsCustomerLinesTaxesWordsAndResolution) {
 
 TEST_F(InvoiceTemplate, BarcodeScansBackToTheDocumentMark) {
   ASSERT_TRUE(printInvoice("Carta").ok);
-  const std::string png = scratch.path("pagina").string();
-  test::run("pdftoppm -r 300 -png '" + scratch.path("Factura de Venta No.12.pdf").string() + "' '" + png + "'");
-  const std::string scanned = test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null");
+  const std::string scanned = scanFirstPage(300);
   EXPECT_TRUE(has(scanned, "CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV")) << scanned;
+}
+
+// A receipt printer has 203 dots per inch: a bar narrower than two of them does not scan.
+TEST_F(InvoiceTemplate, ReceiptBarcodeScansAtReceiptPrinterResolution) {
+  ASSERT_TRUE(printInvoice("Pos").ok);
+  const std::string scanned = scanFirstPage(203);
+  EXPECT_TRUE(has(scanned, "CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV")) << scanned;
+}
+
+// Nine lines, three VAT rates, excluded and exempt lines and all four withholdings: the
+// totals, the amount in words and the bar code still fit the one half sheet.
+TEST_F(InvoiceTemplate, HalfLetterHoldsNineLinesWithEveryTaxRow) {
+  run("DELETE FROM documentos_detalle WHERE Numero = 12");
+  run("DELETE FROM documentos_maestro WHERE Numero = 12");
+  std::vector<test::InvoiceLine> lines;
+  const char* classes[] = {"19", "5", "0", "Excluido", "Excento"};
+  for (int i = 0; i < 9; ++i)
+    lines.push_back({"P" + std::to_string(i), "Producto de prueba " + std::to_string(i), 1.0 + i, 1000.0 * (i + 1),
+                     classes[i % 5], ""});
+  test::seedInvoice(connection, 12, lines, company.name(), 2.5);
+  run("UPDATE documentos_maestro SET ReteIca = 9.66, ReteIva = 15, ReteCree = 0.4, "
+      "Observaciones = 'Entregar en la portería' WHERE Numero = 12");
+  const PrintResult result = printInvoice("Media Carta");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  EXPECT_EQ(result.pages, 1);
+  const std::string text = pdf().text();
+  for (const char* piece : {"Producto de prueba 8", "IVA 0 %", "IVA 5 %", "IVA 19 %", "Excluidos de IVA",
+                            "Exentos de IVA", "Retención en la fuente 2,5 %", "Retención de ICA 9,66 por mil",
+                            "Retención de IVA 15 %", "Retención CREE 0,4 %", "TOTAL", "Son: ",
+                            "Entregar en la portería", "Página 1 de 1"})
+    EXPECT_TRUE(has(text, piece)) << piece << "\n" << text;
+  EXPECT_TRUE(has(scanFirstPage(300), "(NUM)12(DOC)FV"));
+}
+
+// A note of sixty short lines is taller than a half sheet's body: it goes on over two more.
+TEST_F(InvoiceTemplate, LineNoteLongerThanThePageGoesOnOverTheNextSheets) {
+  std::string note;
+  for (int i = 1; i <= 60; ++i) note += (i < 10 ? "L0" : "L") + std::to_string(i) + (i < 60 ? "\n" : "");
+  connection.query("UPDATE documentos_detalle SET Observaciones = :Nota WHERE Numero = 12 AND Plu = 'P2'")
+      .bind("Nota", note)
+      .execute();
+  const PrintResult result = printInvoice("Media Carta");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  EXPECT_EQ(result.pages, 3);
+  const PdfProbe probe = pdf();
+  const double bottom = probe.pages()[0].height - 6 * 72 / 25.4;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string word = (i < 10 ? "L0" : "L") + std::to_string(i);
+    const test::Word* found = probe.find(word);
+    ASSERT_NE(found, nullptr) << word;
+    EXPECT_LT(found->y + 8, bottom) << word << " runs off page " << found->page;
+  }
+  EXPECT_TRUE(has(probe.text(3), "Son: ")) << "the totals follow the rest of the note";
 }
 
 TEST_F(InvoiceTemplate, VoidedInvoiceCarriesTheStamp) {

@@ -1,5 +1,8 @@
 #include "pdf_probe.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -90,6 +93,10 @@ Scratch::Scratch() {
 }
 
 Scratch::~Scratch() {
+  if (std::getenv("VQ_KEEP_REPORTS")) {  // to look at the PDFs by eye
+    std::cerr << "kept " << folder_.string() << '\n';
+    return;
+  }
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }

@@ -34,7 +34,7 @@ private:
   mutable bool wordsRead_ = false;
 };
 
-// A scratch folder per test; removed at the end.
+// A scratch folder per test; removed at the end unless VQ_KEEP_REPORTS is set.
 class Scratch {
 public:
   Scratch();

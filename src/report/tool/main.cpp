@@ -1,7 +1,7 @@
 // velquor-report — fills a template from a company database and writes the PDF.
 //
-//   VQ_DB_PASSWORD=... velquor-report --template "Factura de Venta.fr3" --output f.pdf \
-//       --host 127.0.0.1:3306 --user velquor --database empresa_900123 \
+//   VQ_DB_PASSWORD=... velquor-report --template "Factura de Venta.fr3" --output f.pdf
+//       --host 127.0.0.1:3306 --user velquor --database empresa_900123
 //       --var Empresa="Panadería Sol" --var Numero=12 --date Desde=2024-03-01
 //
 // The password comes from VQ_DB_PASSWORD, never from the command line (other users can read
