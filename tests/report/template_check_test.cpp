@@ -44,7 +44,8 @@ struct ScreenAnswers {
 };
 
 ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, const std::string& sucursal) {
-  if (name == "Listado de usuarios" || name == "Listado de terceros") return {};
+  if (name == "Listado de usuarios") return {};
+  if (name == "Listado de terceros") return {{{"Rol", "Cliente"}}};
   if (name == "Listado de productos") return {{{"Permiso", "VerCosto"}}};
   if (name == "Informe de auditoria de usuarios")
     return {{{"Empresa", empresa}, {"Sucursal", sucursal}, {"RegistroAfectado", "%"}, {"ModuloAfectado", "%"},
