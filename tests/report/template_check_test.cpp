@@ -37,19 +37,25 @@ const std::map<std::string, DocumentType> kDocuments = {
 
 const char* const kDistribuidor = "Velquor NET R.U.N.O. Celular: 3001234567 www.velquor.co";
 
-// What the printing screen of each other template answers; a template missing here fails the
+// What the printing screen of each other template answers: what every list print answers
+// (the company, the branch, the distributor), and its own. A template missing here fails the
 // check until its screen's variables are added.
 struct ScreenAnswers {
   std::vector<std::pair<std::string, std::string>> variables;
 };
 
 ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, const std::string& sucursal) {
-  if (name == "Listado de usuarios") return {};
-  if (name == "Listado de terceros") return {{{"Rol", "Cliente"}}};
-  if (name == "Listado de productos") return {{{"Permiso", "VerCosto"}}};
+  ScreenAnswers answers{{{"Empresa", empresa}, {"Sucursal", sucursal}, {"Distribuidor", kDistribuidor}}};
+  auto add = [&](std::vector<std::pair<std::string, std::string>> own) {
+    answers.variables.insert(answers.variables.end(), own.begin(), own.end());
+    return answers;
+  };
+  if (name == "Listado de usuarios") return answers;
+  if (name == "Listado de terceros") return add({{"Rol", "Cliente"}});
+  if (name == "Listado de productos") return add({{"Permiso", "VerCosto"}});
   if (name == "Informe de auditoria de usuarios")
-    return {{{"Empresa", empresa}, {"Sucursal", sucursal}, {"RegistroAfectado", "%"}, {"ModuloAfectado", "%"},
-             {"Usuario", "%"}, {"Desde", "2024-01-01"}, {"Hasta", "2030-12-31"}, {"Distribuidor", kDistribuidor}}};
+    return add({{"RegistroAfectado", "%"}, {"ModuloAfectado", "%"}, {"Usuario", "%"}, {"Desde", "2024-01-01"},
+                {"Hasta", "2030-12-31"}});
   ADD_FAILURE() << name << ".fr3: the check does not know the variables its screen answers";
   return {};
 }
@@ -207,7 +213,9 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
       for (const std::string& variable : result.unanswered)
         if (!(variable == "Papel" && papel.empty())) ADD_FAILURE() << "unanswered variable: " << variable;
       // Nine lines with every VAT row and withholding fit one half sheet.
-      if (commercial && papel == "Media Carta") EXPECT_EQ(result.pages, 1);
+      if (commercial && papel == "Media Carta") {
+        EXPECT_EQ(result.pages, 1);
+      }
     }
   }
 }
