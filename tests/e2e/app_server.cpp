@@ -3,10 +3,13 @@
 //
 // The document editors that open the product lookup come later, so a page opened with
 // ?sonda=consulta also gets a small window standing in for one: its code box receives the
-// product the lookup hands back.
+// product the lookup hands back. VQ_TEST_SMTP ("127.0.0.1:PORT") sends the sessions' mail to
+// a journey's own sink instead of the configured server.
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
+#include "common/session_context.h"
 #include "masterdata/TConsultaProductosForm.h"
 #include "server/app.h"
 #include "ui/ui.h"
@@ -39,6 +42,7 @@ class TSondaConsultaForm : public ui::Form {
 int main(int argc, char** argv) {
   try {
     return server::runApp(server::parseAppOptions(argc, argv), [](ui::Session& session) {
+      if (const char* smtp = std::getenv("VQ_TEST_SMTP")) common::context(session).vSmtpServer = smtp;
       if (session.pageParameter("sonda") == "consulta") session.form<TSondaConsultaForm>().show();
     });
   } catch (const std::invalid_argument& e) {
