@@ -20,15 +20,17 @@ start() {
   local port=${1:?port} fast=${2:-}
   if ping; then return 0; fi
   if [[ ! -d "$dir/data/mysql" ]]; then
-    mkdir -p "$dir/data"
-    mariadb-install-db --no-defaults --datadir="$dir/data" --user=root \
+    mkdir -p "$dir/data" "$dir/tmp"
+    # Its own temporary folder, so two servers set up at once do not meet in /tmp.
+    mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user=root \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 \
       || { cat "$dir/install.log" >&2; exit 1; }
   fi
   local extra=()
   [[ "$fast" == fast ]] && extra=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0
                                  --sync-binlog=0 --innodb-buffer-pool-size=256M)
-  mariadbd --no-defaults --datadir="$dir/data" --socket="$sock" --pid-file="$pidfile" \
+  mkdir -p "$dir/tmp"
+  mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --pid-file="$pidfile" \
     --port="$port" --bind-address=127.0.0.1 --user=root \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
