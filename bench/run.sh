@@ -36,6 +36,8 @@ for name in "${targets[@]:2}"; do
   if [[ "$name" == bench_document_lines ]]; then
     [[ -n "${app_pid:-}" ]] || serve_demo
     "$binary" "${demo_args[@]}"
+    # Line entry while twenty sessions print 50-line invoices.
+    "$binary" "${demo_args[@]}" 150 4 --printers 20
   else
     "$binary"
   fi

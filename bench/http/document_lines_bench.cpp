@@ -2,12 +2,16 @@
 // does it: each logs in as the demo's master user, opens "Crear factura de venta" and enters
 // lines (code, Tab, price, Tab, discount, Tab, quantity, Tab) over the same 20 products, one
 // request at a time with no think time. Reports lines per second and the time per line as the
-// clerk sees it (its four round trips).
+// clerk sees it (its four round trips). With --printers N, N more sessions each print a 50-line
+// invoice from its editor and fetch the PDF as the viewer does, over and over, while the clerks
+// type: the clerks' figures then show what printing costs them.
 //
-//   bench_document_lines PORT EMAIL PASSWORD [LINES_PER_CLERK] [CLERKS...]   (defaults 150; 1 4 16)
+//   bench_document_lines PORT EMAIL PASSWORD [LINES_PER_CLERK] [CLERKS...] [--printers N]
+//   (defaults 150; 1 4 16; no printers)
 //
 // bench/run.sh document_lines_bench starts the server on the demo account and passes these.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <latch>
 #include <cstdio>
@@ -72,6 +76,13 @@ class Browser {
     json answer = json::parse(reply.body());
     takeTimers(answer);
     return answer;
+  }
+
+  // Fetches a file the server published to this session, as a frame does.
+  std::size_t fetch(const std::string& target) {
+    auto reply = request(http::verb::get, target.c_str(), "");
+    if (reply.result() != http::status::ok) throw std::runtime_error("file refused: " + target);
+    return reply.body().size();
   }
 
   // Fires the timers that load screens (one-shot, short); clocks and other slow timers would
@@ -189,23 +200,38 @@ int menuIndex(const json& answer, const std::string& caption) {
 json value(const char* form, const char* widget, json v) { return json::array({json::array({form, widget, v})}); }
 json event(const char* kind, const char* form, const char* widget) { return {{"k", kind}, {"f", form}, {"w", widget}}; }
 
+// The address the answer gives a widget ("" when it gives none).
+std::string urlOf(const json& answer, const std::string& form, const std::string& widget) {
+  for (const json& op : answer.value("ops", json::array())) {
+    if (op.value("f", "") != form) continue;
+    if (op.value("op", "") == "set" && op.value("w", "") == widget && op["p"].contains("url"))
+      return op["p"]["url"];
+    if (op.value("op", "") == "form")
+      for (const json& w : op["ws"])
+        if (w["w"] == widget && w["p"].contains("url")) return w["p"]["url"];
+  }
+  return {};
+}
+
 struct Run {
-  explicit Run(int clerks) : ready(clerks + 1) {}
-  std::latch ready;  // every clerk in its editor, and the clock
+  explicit Run(int sessions) : ready(sessions + 1) {}
+  std::latch ready;  // every clerk and printer in its editor, and the clock
+  std::atomic<bool> typing{true};  // the clerks are still at work
+  std::atomic<int> prints{0};
   std::mutex mutex;
   std::mutex logins;
   std::vector<double> lineMicros;
 };
 
-void clerk(unsigned short port, const std::string& correo, const std::string& clave,
-           const std::vector<std::string>& plus, int lines, int seed, Run& run) {
-  struct Arrive {
-    Run& run;
-    ~Arrive() { run.ready.count_down(); }  // also when this clerk failed
-  };
-  std::optional<Arrive> arrive;
-  arrive.emplace(run);
-  Browser b(port, "vIdSucursal=Principal; vBodega=BodegaPrincipal");
+const char* const F = "TFormularioDocumentosForm";
+
+struct Arrive {
+  Run& run;
+  ~Arrive() { run.ready.count_down(); }  // also when this session failed
+};
+
+// Signs in and opens a new sales invoice.
+void openInvoice(Browser& b, const std::string& correo, const std::string& clave, Run& run) {
   b.open();
   b.settle();
   {
@@ -222,21 +248,52 @@ void clerk(unsigned short port, const std::string& correo, const std::string& cl
   if (b.takes("TPopupMenuForm", "pMenu", "change")) b.send(event("change", "TPopupMenuForm", "pMenu"), choice);
   if (b.takes("TPopupMenuForm", "pMenu", "click")) b.send(event("click", "TPopupMenuForm", "pMenu"), choice);
   b.settle();
+}
+
+// One line as the clerk types it: code, Tab, price, Tab, discount, Tab, quantity, Tab.
+void addLine(Browser& b, const std::string& plu) {
+  b.send(event("exit", F, "editCodigo"), value(F, "editCodigo", plu));
+  b.send(event("exit", F, "editPrecio"));
+  b.send(event("exit", F, "editDescuento"));
+  b.send(event("exit", F, "editCantidad"), value(F, "editCantidad", "1"));
+}
+
+void clerk(unsigned short port, const std::string& correo, const std::string& clave,
+           const std::vector<std::string>& plus, int lines, int seed, Run& run) {
+  std::optional<Arrive> arrive;
+  arrive.emplace(run);
+  Browser b(port, "vIdSucursal=Principal; vBodega=BodegaPrincipal");
+  openInvoice(b, correo, clave, run);
   arrive.reset();
   run.ready.wait();
-  const char* F = "TFormularioDocumentosForm";
   std::vector<double> mine;
   for (int i = 0; i < lines; ++i) {
-    const std::string& plu = plus[static_cast<std::size_t>(seed + i) % plus.size()];
     auto began = Clock::now();
-    b.send(event("exit", F, "editCodigo"), value(F, "editCodigo", plu));
-    b.send(event("exit", F, "editPrecio"));
-    b.send(event("exit", F, "editDescuento"));
-    b.send(event("exit", F, "editCantidad"), value(F, "editCantidad", "1"));
+    addLine(b, plus[static_cast<std::size_t>(seed + i) % plus.size()]);
     mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - began).count());
   }
   std::lock_guard lock(run.mutex);
   run.lineMicros.insert(run.lineMicros.end(), mine.begin(), mine.end());
+}
+
+// Prints its 50-line invoice (the editor saves first), fetches the PDF and closes the viewer,
+// until the clerks are done.
+void printer(unsigned short port, const std::string& correo, const std::string& clave,
+             const std::vector<std::string>& plus, Run& run) {
+  std::optional<Arrive> arrive;
+  arrive.emplace(run);
+  Browser b(port, "vIdSucursal=Principal; vBodega=BodegaPrincipal; vFormato=Carta");
+  openInvoice(b, correo, clave, run);
+  for (std::size_t i = 0; i < 50; ++i) addLine(b, plus[i % plus.size()]);
+  arrive.reset();
+  run.ready.wait();
+  while (run.typing) {
+    std::string pdf = urlOf(b.send(event("click", F, "botonImprimir")), "TReportForm", "urlPdf");
+    if (pdf.empty()) throw std::runtime_error("the print showed no PDF");
+    b.fetch(pdf);
+    b.send(event("click", "TReportForm", "botonSalir"));
+    ++run.prints;
+  }
 }
 
 std::vector<std::string> products() {
@@ -269,15 +326,22 @@ int main(int argc, char** argv) {
   }
   const auto port = static_cast<unsigned short>(std::atoi(argv[1]));
   const std::string correo = argv[2], clave = argv[3];
-  const int lines = argc > 4 ? std::atoi(argv[4]) : 150;
+  std::vector<std::string> rest(argv + 4, argv + argc);
+  int printers = 0;
+  if (auto flag = std::find(rest.begin(), rest.end(), "--printers"); flag != rest.end()) {
+    if (flag + 1 == rest.end()) throw std::runtime_error("--printers needs a number");
+    printers = std::atoi((flag + 1)->c_str());
+    rest.erase(flag, flag + 2);
+  }
+  const int lines = rest.empty() ? 150 : std::atoi(rest[0].c_str());
   std::vector<int> clerkCounts;
-  for (int i = 5; i < argc; ++i) clerkCounts.push_back(std::atoi(argv[i]));
+  for (std::size_t i = 1; i < rest.size(); ++i) clerkCounts.push_back(std::atoi(rest[i].c_str()));
   if (clerkCounts.empty()) clerkCounts = {1, 4, 16};
   const auto plus = products();
 
   for (int clerks : clerkCounts) {
-    Run run(clerks);
-    std::vector<std::thread> threads;
+    Run run(clerks + printers);
+    std::vector<std::thread> threads, printing;
     for (int i = 0; i < clerks; ++i)
       threads.emplace_back([&, i] {
         try {
@@ -286,10 +350,23 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "clerk %d: %s\n", i, e.what());
         }
       });
+    for (int i = 0; i < printers; ++i)
+      printing.emplace_back([&, i] {
+        try {
+          printer(port, correo, clave, plus, run);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "printer %d: %s\n", i, e.what());
+        }
+      });
     run.ready.arrive_and_wait();
     auto began = Clock::now();
     for (auto& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    run.typing = false;
+    for (auto& t : printing) t.join();
+    if (printers > 0)
+      std::printf("%2d printers: %d prints in %.2f s : %.1f prints/s\n", printers, run.prints.load(), seconds,
+                  run.prints.load() / seconds);
     std::printf("%2d clerks: %zu lines in %.2f s : %.0f lines/s; per line p50 %.1f ms, p99 %.1f ms\n",
                 clerks, run.lineMicros.size(), seconds, static_cast<double>(run.lineMicros.size()) / seconds,
                 percentile(run.lineMicros, 0.5) / 1000, percentile(run.lineMicros, 0.99) / 1000);
