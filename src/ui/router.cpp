@@ -79,11 +79,11 @@ bool safeFileName(std::string_view name) {
 struct Router::Slot {
   Slot(std::string id, const App& app, WorkerPool& pool, std::uint64_t number, std::string address)
       : session(std::move(id), app), strand(pool.strand()), number(number), address(std::move(address)) {
-    SessionDispatch dispatch(session);
     deadline = dispatch.idleDeadline();
     dispatch.setClientAddress(this->address);
   }
   Session session;
+  SessionDispatch dispatch{session};
   WorkerPool::StrandPtr strand;
   std::string token = randomToken();
   std::atomic<std::int64_t> deadline;
@@ -210,7 +210,7 @@ Reply Router::newPage(const Request& request) {
     slots_.emplace(slot->session.id(), slot);
   }
   if (auto mark = request.target.find('?'); mark != std::string::npos)
-    SessionDispatch(slot->session).setPageQuery(request.target.substr(mark + 1));
+    slot->dispatch.setPageQuery(request.target.substr(mark + 1));
   Reply reply = html(shellPage(options_.pageTitle, slot->token, version_,
                                {app_.okText, app_.requestTooLargeText, app_.uploadTooLargeText}),
                      kShellPolicy);
@@ -220,12 +220,12 @@ Reply Router::newPage(const Request& request) {
 
 void Router::end(const SlotPtr& slot) {
   drop(*slot);
-  pool_.post(slot->strand, [slot] { SessionDispatch(slot->session).end(); });
+  pool_.post(slot->strand, [slot] { slot->dispatch.end(); });
 }
 
 void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& reply) {
   Session& session = slot->session;
-  SessionDispatch dispatch(session);
+  SessionDispatch& dispatch = slot->dispatch;
   json body = parseRequest(upload ? percentDecode(request.eventHeader) : request.body, app_.maxJsonDepth);
   if (body.is_discarded() || !body.is_object()) {
     reply = jsonReply(400, {{"error", "malformed JSON"}});
@@ -271,7 +271,7 @@ void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& re
 }
 
 Reply Router::resource(const SlotPtr& slot, const std::string& id) {
-  SessionDispatch(slot->session).expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+  slot->dispatch.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
   const Resource* r = slot->session.resource(id);
   if (!r) return notFound();
   Reply reply;
@@ -285,7 +285,7 @@ Reply Router::resource(const SlotPtr& slot, const std::string& id) {
   if (r->contentType.starts_with("text/html")) reply.policy = std::string(kHtmlFramePolicy);
   reply.compress = r->contentType.starts_with("text/") || r->contentType.ends_with("json");
   reply.onSent = [this, slot, id] {
-    pool_.post(slot->strand, [slot, id] { SessionDispatch(slot->session).resourceSent(id); });
+    pool_.post(slot->strand, [slot, id] { slot->dispatch.resourceSent(id); });
   };
   return reply;
 }
@@ -351,13 +351,12 @@ void Router::sweep() {
   }
   for (auto& slot : due)
     pool_.post(slot->strand, [this, slot, now] {
-      SessionDispatch dispatch(slot->session);
-      dispatch.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+      slot->dispatch.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
       if (slot->deadline > now) return;
-      if (dispatch.expireIfIdle())
+      if (slot->dispatch.expireIfIdle())
         drop(*slot);
       else
-        slot->deadline = dispatch.idleDeadline();
+        slot->deadline = slot->dispatch.idleDeadline();
     });
 }
 
@@ -369,7 +368,7 @@ void Router::shutdown() {
     slots_.clear();
     perAddress_.clear();
   }
-  for (auto& slot : all) pool_.post(slot->strand, [slot] { SessionDispatch(slot->session).end(); });
+  for (auto& slot : all) pool_.post(slot->strand, [slot] { slot->dispatch.end(); });
   pool_.join();
 }
 

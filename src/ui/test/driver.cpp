@@ -67,11 +67,10 @@ void TestSession::perform(const Handler& action) {
 
 void TestSession::send(json event, const UploadedFile* upload) {
   if (event["k"] != "answer") acknowledgeMessages();
-  SessionDispatch dispatch(*session_);
-  dispatch.setBrowserCookies({cookies_.begin(), cookies_.end()});
+  dispatch().setBrowserCookies({cookies_.begin(), cookies_.end()});
   json request = {{"seq", seq_ + 1}, {"v", std::exchange(values_, json::array())}, {"e", std::move(event)}};
   json response;
-  dispatch.handle(request, response, upload);
+  dispatch().handle(request, response, upload);
   ++seq_;
   apply(response);
 }
@@ -194,8 +193,7 @@ void TestSession::advance(std::int64_t milliseconds) {
 }
 
 void TestSession::expire() {
-  SessionDispatch dispatch(*session_);
-  if (*clock_ >= dispatch.idleDeadline()) dispatch.expireIfIdle();
+  if (*clock_ >= dispatch().idleDeadline()) dispatch().expireIfIdle();
 }
 
 std::string TestSession::fetch(std::string_view url) const {
