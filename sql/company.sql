@@ -281,6 +281,22 @@ INSERT IGNORE INTO bancos_listado (Banco) VALUES
   ('Banco Finandina'), ('Banco Santander'), ('Banco Cooperativo Coopcentral'), ('Banco Serfinanza'),
   ('Lulo Bank'), ('Nu Colombia'), ('Nequi'), ('Daviplata');
 
+-- The business's bank accounts, offered as destination of cheques and deposits; other rows
+-- name an account as Banco + "-" + Numero.
+CREATE TABLE IF NOT EXISTS bancos (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL DEFAULT '',
+  Sucursal VARCHAR(50) NOT NULL DEFAULT '',
+  TipoCuenta VARCHAR(20) NOT NULL DEFAULT '',
+  Numero VARCHAR(20) NOT NULL,
+  Saldo DOUBLE NOT NULL DEFAULT 0,
+  CuentaContable VARCHAR(20) NOT NULL DEFAULT '',
+  Banco VARCHAR(50) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_bancos_numero (Numero),
+  KEY ix_bancos_empresa_sucursal (Empresa, Sucursal)
+) ENGINE=InnoDB;
+
 -- Customers, suppliers and other persons. Documents store NumeroIdentificacion.
 CREATE TABLE IF NOT EXISTS terceros (
   Id INT NOT NULL AUTO_INCREMENT,
@@ -416,6 +432,52 @@ CREATE TABLE IF NOT EXISTS documentos_detalle (
   KEY ix_documentos_detalle_plu (Plu),
   KEY ix_documentos_detalle_bodega (Bodega),
   KEY ix_documentos_detalle_iva (Iva)
+) ENGINE=InnoDB;
+
+-- Cheques received on sales and given on purchases; the number is unique over the table.
+-- CuentaBanco holds a company account as Banco-Numero or a third party's CuentaBancaria,
+-- so it is as wide as the longer of them.
+CREATE TABLE IF NOT EXISTS cheques (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Pendiente',
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Fecha DATE NULL DEFAULT NULL,
+  BancoCheque VARCHAR(50) NOT NULL DEFAULT '',
+  CuentaCheque VARCHAR(20) NOT NULL DEFAULT '',
+  NumeroCheque VARCHAR(20) NOT NULL,
+  ValorCheque DOUBLE NOT NULL DEFAULT 0,
+  FechaCheque DATE NULL DEFAULT NULL,
+  TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
+  NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
+  CuentaBanco VARCHAR(100) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_cheques_numero (NumeroCheque),
+  KEY ix_cheques_documento (Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce),
+  KEY ix_cheques_estado (Estado)
+) ENGINE=InnoDB;
+
+-- Bank deposits and transfers, like cheques; the reference is unique over the table.
+CREATE TABLE IF NOT EXISTS consignaciones (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Pendiente',
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Fecha DATE NULL DEFAULT NULL,
+  NumeroConsignacion VARCHAR(20) NULL,
+  ValorConsignacion DOUBLE NOT NULL DEFAULT 0,
+  FechaConsignacion DATE NULL DEFAULT NULL,
+  TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
+  NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
+  CuentaBanco VARCHAR(100) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_consignaciones_numero (NumeroConsignacion),
+  KEY ix_consignaciones_documento (Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce),
+  KEY ix_consignaciones_estado (Estado)
 ) ENGINE=InnoDB;
 
 -- The running sums of each document's lines, kept by the triggers of documentos_detalle in

@@ -47,8 +47,9 @@ double percentile(std::vector<double> values, double p) {
 // fires when due as the client does.
 class Browser {
  public:
-  Browser(unsigned short port, std::string cookies) : socket_(io_), cookies_(std::move(cookies)) {
-    socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+  Browser(unsigned short port, std::string cookies)
+      : endpoint_(asio::ip::make_address("127.0.0.1"), port), socket_(io_), cookies_(std::move(cookies)) {
+    socket_.connect(endpoint_);
   }
 
   void open() {
@@ -139,12 +140,29 @@ class Browser {
     if (verb == http::verb::post) req.set(http::field::content_type, "application/json");
     req.body() = std::move(body);
     req.prepare_payload();
+    try {
+      return exchange(req);
+    } catch (const beast::system_error& e) {
+      // The server closes a connection left idle (a clerk waiting for its turn to log in);
+      // a browser opens a new one and sends again, and so does this one.
+      if (e.code() != http::error::end_of_stream && e.code() != asio::error::connection_reset &&
+          e.code() != asio::error::broken_pipe)
+        throw;
+      socket_.close();
+      buffer_.clear();
+      socket_.connect(endpoint_);
+      return exchange(req);
+    }
+  }
+
+  http::response<http::string_body> exchange(const http::request<http::string_body>& req) {
     http::write(socket_, req);
     http::response<http::string_body> res;
     http::read(socket_, buffer_, res);
     return res;
   }
 
+  asio::ip::tcp::endpoint endpoint_;
   asio::io_context io_;
   asio::ip::tcp::socket socket_;
   beast::flat_buffer buffer_;

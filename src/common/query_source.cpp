@@ -89,6 +89,7 @@ std::optional<std::size_t> QuerySource::find(std::string_view field, const ui::C
   std::string keyColumn = quotedField(key_);
   std::string sortColumn = sort_.field.empty() ? keyColumn : quotedField(sort_.field);
   db::Lease c = connect_();
+  if (column == keyColumn && sortColumn == keyColumn) return findKey(*c, keyColumn, key);
   auto match = bound(*c, "SELECT " + sortColumn + " AS Orden, " + keyColumn + " AS Llave FROM " + from_ +
                              " WHERE " + column + " = :Buscado" + orderBy() + " LIMIT 1")
                    .bind("Buscado", value(key))
@@ -105,10 +106,24 @@ std::optional<std::size_t> QuerySource::find(std::string_view field, const ui::C
                    .bind("Orden", (*match)["Orden"])
                    .bind("Llave", (*match)["Llave"])
                    .one();
-  auto position = static_cast<std::size_t>(ahead.integer("n"));
-  // A row past the first counted ones: the grid must not stand beyond the size it knows.
-  if (!counted_ && position >= size_) count();
-  return position;
+  return position(static_cast<std::size_t>(ahead.integer("n")));
+}
+
+// Keys are unique, so in the key's own order one count finds the row and its place.
+std::optional<std::size_t> QuerySource::findKey(db::Connection& c, const std::string& keyColumn,
+                                                const ui::Cell& key) const {
+  auto ahead = bound(c, "SELECT COUNT(*) AS n, COALESCE(MAX(" + keyColumn + " = :Buscado), 0) AS hallado FROM " +
+                            from_ + " WHERE " + keyColumn + (sort_.descending ? " >= " : " <= ") + ":Buscado")
+                   .bind("Buscado", value(key))
+                   .one();
+  if (ahead.integer("hallado") == 0) return std::nullopt;
+  return position(static_cast<std::size_t>(ahead.integer("n")) - 1);
+}
+
+// A row past the first counted ones: the grid must not stand beyond the size it knows.
+std::size_t QuerySource::position(std::size_t ahead) const {
+  if (!counted_ && ahead >= size_) count();
+  return ahead;
 }
 
 }  // namespace common

@@ -51,6 +51,8 @@ class QuerySource : public ui::GridSource {
 
  private:
   void count() const;
+  std::optional<std::size_t> findKey(db::Connection& c, const std::string& keyColumn, const ui::Cell& key) const;
+  std::size_t position(std::size_t ahead) const;
   std::string quotedField(std::string_view field) const;
   std::string orderBy() const;
   db::Query bound(db::Connection& c, const std::string& sql) const;

@@ -4,6 +4,7 @@
 #include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
+#include "documents/TFormaPagoDocumentosForm.h"
 #include "documents/editor_text.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "ui/cell.h"
@@ -53,7 +54,11 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
   botonRemisionar.onClick([this] { convertir(documents::documentType(key_.documento).venta ? "RV" : "RC"); });
   botonFacturar.onClick([this] { convertir("FV"); });
   botonFacturarCompra.onClick([this] { convertir("FC"); });
-  for (ui::Button* pendiente : {&botonContabilizar, &botonFormaPago, &botonOpciones, &botonImprimir, &botonImportar})
+  botonFormaPago.onClick([this] {
+    if (rechazado() || !encabezado_) return;
+    this->session().form<TFormaPagoDocumentosForm>().abrir(key_, apertura_.modo, [this] { abrirEncabezado(); });
+  });
+  for (ui::Button* pendiente : {&botonContabilizar, &botonOpciones, &botonImprimir, &botonImportar})
     pendiente->onClick([this, pendiente] {
       if (pendiente != &botonImprimir && pendiente != &botonOpciones && rechazado()) return;
       common::pendingOption(*this);
@@ -171,16 +176,22 @@ void TFormularioDocumentosForm::mostrarEncabezado() {
 // The grid reads only the rows the browser shows, so a long document costs its window per
 // line, not all its lines.
 void TFormularioDocumentosForm::mostrarLineas() {
-  auto source = std::make_shared<common::QuerySource>(
-      [this] { return common::context(session()).company(); },
-      "SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE Empresa = :Variable1 AND "
-      "Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = :Variable4",
-      "Id",
-      common::QuerySource::Params{{"Variable1", key_.empresa},
-                                  {"Variable2", key_.sucursal},
-                                  {"Variable3", key_.documento},
-                                  {"Variable4", key_.numero}});
-  gDetalle.setSource(source, ui::Keep::Position);
+  if (lineas_ && lineasDe_ == key_) {
+    lineas_->refresh();
+    gDetalle.reload(ui::Keep::Position);
+  } else {
+    lineas_ = std::make_shared<common::QuerySource>(
+        [this] { return common::context(session()).company(); },
+        "SELECT *, PrecioConDescuento * Cantidad AS SubTotal FROM documentos_detalle WHERE Empresa = :Variable1 AND "
+        "Sucursal = :Variable2 AND Documento = :Variable3 AND Numero = :Variable4",
+        "Id",
+        common::QuerySource::Params{{"Variable1", key_.empresa},
+                                    {"Variable2", key_.sucursal},
+                                    {"Variable3", key_.documento},
+                                    {"Variable4", key_.numero}});
+    lineasDe_ = key_;
+    gDetalle.setSource(lineas_, ui::Keep::Position);
+  }
   labelItems.setCaption("Items: " + std::to_string(gDetalle.rowCount()));
 }
 

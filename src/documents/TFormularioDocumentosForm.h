@@ -11,9 +11,11 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "common/query_source.h"
 #include "db/row.h"
 #include "documents/document_types.h"
 #include "documents/lifecycle.h"
@@ -194,6 +196,9 @@ class TFormularioDocumentosForm : public ui::Form {
   documents::Apertura apertura_;
   documents::DocumentKey key_;
   std::optional<db::Row> encabezado_;
+  // The lines' source of the open document: a new line only recounts it.
+  std::shared_ptr<common::QuerySource> lineas_;
+  documents::DocumentKey lineasDe_;
   std::string estadoAnterior_;
   // The product the code box found, with the strip's numbers.
   struct Entrada {

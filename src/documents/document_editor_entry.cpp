@@ -119,7 +119,7 @@ void TFormularioDocumentosForm::editCantidadExit() {
   if (!entrada_.encontrado || !documents::hasSignificantDigit(editCantidad.text())) return;
   auto cantidad = documents::boxQuantity(editCantidad.text());
   if (!cantidad || *cantidad <= 0) {
-    ui::error(*this, "Digite una cantidad mayor que cero.");
+    ui::error(*this, cantidad ? "Digite una cantidad mayor que cero." : "Digite una cantidad válida.");
     return editCantidad.focus();
   }
   agregarLinea(*cantidad);

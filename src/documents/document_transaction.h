@@ -28,6 +28,9 @@ struct RulesOptions {
   int deadlockAttempts = 5;
   // New numbers tried one after another when other sessions took them meanwhile.
   int numberAttempts = 200;
+  // The largest amount or quantity a box takes: far beyond any sale, well inside what the
+  // amount columns store to the cent.
+  double maxAmount = 1e12;
 };
 RulesOptions& rulesOptions();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/amount_box.h"
+#include "documents/document_transaction.h"
 #include "documents/document_types.h"
 
 namespace documents {
@@ -58,13 +59,21 @@ Discounted discounted(double precio, double descuento) {
 
 bool hasSignificantDigit(std::string_view text) { return text.find_first_of("123456789") != std::string_view::npos; }
 
-std::optional<double> boxAmount(std::string_view text) { return common::parseAmount(text); }
+namespace {
+// Beyond the limit a figure would fail in the database rather than mean anything.
+std::optional<double> withinLimit(std::optional<double> value) {
+  if (value && std::fabs(*value) > rulesOptions().maxAmount) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+std::optional<double> boxAmount(std::string_view text) { return withinLimit(common::parseAmount(text)); }
 
 std::optional<double> boxQuantity(std::string_view text) {
   std::string comma(text);
   for (char& ch : comma)
     if (ch == '.') ch = ',';
-  return common::parseAmount(comma);
+  return withinLimit(common::parseAmount(comma));
 }
 
 std::string boxNumber(double value) {

@@ -41,7 +41,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
-const std::array<LimitKey, 45> kLimitKeys = {{
+const std::array<LimitKey, 46> kLimitKeys = {{
     {"vLoginFallosLibresCorreo", 3, 1, 1000},
     {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
     {"vLoginFallosLibresDireccion", 10, 1, 100000},
@@ -86,6 +86,7 @@ const std::array<LimitKey, 45> kLimitKeys = {{
     {"vDocumentoReintentos", 5, 1, 100},
     {"vDocumentoNumerosIntentos", 200, 1, 100000},
     {"vSeleccionMasivaMaxima", 500, 1, 100000},
+    {"vMontoMaximo", 1000000000000LL, 1, 1000000000000000LL},
 }};
 
 namespace {

@@ -51,6 +51,7 @@ documents::RulesOptions documentRules(const Configuration& config) {
   documents::RulesOptions options;
   options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
   options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
+  options.maxAmount = static_cast<double>(config.limit("vMontoMaximo"));
   return options;
 }
 

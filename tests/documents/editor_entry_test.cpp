@@ -113,7 +113,17 @@ TEST_F(EditorTest, RefusalsStopTheLineWithTheirTexts) {
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se puede agregar productos sin precio de venta"));
   s.clearMessages();
 
+  // A figure the amount columns cannot hold is refused before it reaches the database.
+  f.type("editPrecio", "1e300");
+  f.leave("editPrecio");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: Digite un precio válido."));
+  s.clearMessages();
   f.type("editPrecio", "200");
+  f.type("editCantidad", "1e300");
+  f.leave("editCantidad");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: Digite una cantidad válida."));
+  s.clearMessages();
+
   f.type("editCantidad", "11");
   f.leave("editCantidad");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: No hay suficiente stock de este producto en la bodega actual"));
