@@ -11,6 +11,7 @@
 
 #include "bench_forms.h"
 #include "ui/random.h"
+#include "ui/session_dispatch.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ struct Bench {
   double request(nlohmann::json event) {
     auto began = Clock::now();
     nlohmann::json response;
-    session->handle({{"seq", ++seq}, {"v", nlohmann::json::array()}, {"e", std::move(event)}}, response);
+    ui::SessionDispatch(*session).handle(
+        {{"seq", ++seq}, {"v", nlohmann::json::array()}, {"e", std::move(event)}}, response);
     std::string text = response.dump();
     return millisSince(began);
   }

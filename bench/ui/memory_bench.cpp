@@ -13,6 +13,7 @@
 
 #include "bench_forms.h"
 #include "ui/random.h"
+#include "ui/session_dispatch.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ long residentKb() {
 
 void send(ui::Session& session, std::uint64_t seq, nlohmann::json event) {
   nlohmann::json response;
-  session.handle({{"seq", seq}, {"v", nlohmann::json::array()}, {"e", std::move(event)}}, response);
+  ui::SessionDispatch(session).handle(
+      {{"seq", seq}, {"v", nlohmann::json::array()}, {"e", std::move(event)}}, response);
 }
 
 }  // namespace

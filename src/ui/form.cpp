@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/change_tracker.h"
 #include "ui/session.h"
 #include "ui/timer.h"
 
@@ -18,7 +19,7 @@ Form::Form(Session& session) : Container(RootTag{}, session, "form"), session_(&
 // The session forgets a changed window while it is still one: by the time the widget part is
 // destroyed, the object is no longer a Form to ask for its session.
 Form::~Form() {
-  if (dirty_ != 0) session_->forget(*this);
+  if (dirty_ != 0) ChangeTracker(*session_).forget(*this);
   dirty_ = 0;
 }
 
@@ -79,7 +80,7 @@ void Form::embedIn(Form& host) {
 }
 
 void Form::show() {
-  z_ = session_->nextZ();
+  z_ = ChangeTracker(*session_).nextZ();
   changed(kZ);
   if (visible_) return;
   setVisible(true);
@@ -107,7 +108,7 @@ bool Form::requestClose() {
   return true;
 }
 
-void Form::destroy() { session_->destroyLater(*this); }
+void Form::destroy() { ChangeTracker(*session_).destroyLater(*this); }
 
 void Form::onEvent(std::string name, std::function<void(const Params&)> handler) {
   custom_.emplace_back(std::move(name), std::move(handler));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/change_tracker.h"
 #include "ui/params.h"
 #include "ui/session.h"
 
@@ -276,8 +277,9 @@ void Grid::sendWindow(const nlohmann::json& args) {
       data.push_back(std::move(item));
     }
   }
-  session().reply()["rows"] = {{"f", form().className()}, {"w", name()}, {"start", start},
-                               {"total", rowCount()}, {"ver", version_}, {"data", std::move(data)}};
+  nlohmann::json& reply = ChangeTracker(session()).reply();
+  reply["rows"] = {{"f", form().className()}, {"w", name()}, {"start", start},
+                   {"total", rowCount()}, {"ver", version_}, {"data", std::move(data)}};
 }
 
 void Grid::edit(const nlohmann::json& args) {
@@ -291,8 +293,9 @@ void Grid::edit(const nlohmann::json& args) {
     return;
   }
   // Refused: the browser keeps the row in edit with what the user typed.
-  session().reply()["refused"] = {{"f", form().className()}, {"w", name()}, {"row", cellEdit.row},
-                                  {"field", cellEdit.field}, {"text", cellEdit.text}};
+  nlohmann::json& reply = ChangeTracker(session()).reply();
+  reply["refused"] = {{"f", form().className()}, {"w", name()}, {"row", cellEdit.row},
+                      {"field", cellEdit.field}, {"text", cellEdit.text}};
 }
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 #include "ui/params.h"
 #include "ui/placeholder_form.h"
 #include "ui/reach.h"
-#include "ui/session.h"
+#include "ui/session_dispatch.h"
 #include "ui/session_pending.h"
 #include "ui/tabs.h"
 #include "ui/timer.h"
@@ -16,7 +16,7 @@ namespace ui {
 
 using nlohmann::json;
 
-struct Session::Target {
+struct SessionDispatch::Target {
   enum Kind { Start, Answer, Close, Resize, FormEvent, WidgetEvent } kind;
   Form* form = nullptr;
   Widget* widget = nullptr;
@@ -48,27 +48,25 @@ Key keyOf(const json& event) {
 
 }  // namespace
 
-const UploadedFile* Session::currentUpload() const { return pending_->upload; }
-
-void Session::checkValues(const json& values) const {
+void SessionDispatch::checkValues(const json& values) const {
   if (!values.is_array()) refuse("values must be a list");
   for (const auto& entry : values) {
     if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string())
       refuse("a value must be [form, control, value]");
-    Form* form = findForm(entry[0].get_ref<const std::string&>());
+    Form* form = session_.findForm(entry[0].get_ref<const std::string&>());
     Widget* widget = form ? form->find(entry[1].get_ref<const std::string&>()) : nullptr;
     if (!widget) refuse("value for an unknown control");
   }
 }
 
-Widget& Session::valueTarget(const json& entry) const {
-  return *findForm(entry[0].get_ref<const std::string&>())->find(entry[1].get_ref<const std::string&>());
+Widget& SessionDispatch::valueTarget(const json& entry) const {
+  return *session_.findForm(entry[0].get_ref<const std::string&>())->find(entry[1].get_ref<const std::string&>());
 }
 
 // Controls the user cannot reach, and read-only ones, keep what the server gave them. A value
 // the control refuses (too long, out of range after the server changed the list) is set
 // apart: the browser must not send it again and again.
-Session::Values Session::sortValues(const json& values, Reach& reach) const {
+SessionDispatch::Values SessionDispatch::sortValues(const json& values, Reach& reach) const {
   Values sorted;
   for (const auto& entry : values) {
     Widget& widget = valueTarget(entry);
@@ -85,29 +83,29 @@ Session::Values Session::sortValues(const json& values, Reach& reach) const {
 
 // The event does not run on data the user did not mean (a save without the refused text);
 // an answer still closes its box, which the browser has closed already, and rows only read.
-void Session::refuseValues(const std::vector<Widget*>& refused) {
-  message(app_->valueRefusedText);
+void SessionDispatch::refuseValues(const std::vector<Widget*>& refused) {
+  session_.message(session_.app().valueRefusedText);
   for (Widget* widget : refused) widget->resendValue();
 }
 
-Session::Target Session::resolve(const json& event, const UploadedFile* upload, const Reach& reach) const {
+SessionDispatch::Target SessionDispatch::resolve(const json& event, const UploadedFile* upload, const Reach& reach) const {
   const std::string& kind = text(event, "k");
   if (kind == "start") {
-    if (started_) refuse("session already started");
+    if (session_.started_) refuse("session already started");
     return {Target::Start};
   }
-  if (!started_) refuse("session not started");
+  if (!session_.started_) refuse("session not started");
   if (kind == "answer") {
     auto it = event.find("id");
     if (it == event.end() || !isCount(*it) || !event.contains("yes") ||
         !event["yes"].is_boolean())
       refuse("an answer needs id and yes");
     // Boxes show one at a time, in order: only the oldest can be answered.
-    if (questions_.empty() || questions_.front().id != it->get<std::uint64_t>())
+    if (session_.questions_.empty() || session_.questions_.front().id != it->get<std::uint64_t>())
       refuse("answer to no pending message");
     return {Target::Answer};
   }
-  Form* form = findForm(text(event, "f"));
+  Form* form = session_.findForm(text(event, "f"));
   if (!form) refuse("unknown form");
   if (!form->shown()) refuse("event for a hidden form");
   if (kind == "close") {
@@ -153,35 +151,36 @@ Session::Target Session::resolve(const json& event, const UploadedFile* upload, 
 
 // Rows a grid shows and timer ticks are the page's own work, not the user's touch: they
 // need only a visible control, whatever window is on top.
-bool Session::reachable(const Widget& widget, Event event, const Reach& reach) {
+bool SessionDispatch::reachable(const Widget& widget, Event event, const Reach& reach) {
   if (event == Event::Rows) return widget.shown();
   if (auto* timer = dynamic_cast<const Timer*>(&widget); timer && event == Event::Timer)
     return Reach::timer(*timer);
   return reach.control(widget);
 }
 
-void Session::startSession(const json& event) {
-  screenWidth_ = event.value("sw", 0);
-  screenHeight_ = event.value("sh", 0);
-  pageWidth_ = event.value("pw", 0);
-  pageHeight_ = event.value("ph", 0);
-  started_ = true;
-  if (app_->start) app_->start(*this);
-  bool anyShown = std::any_of(forms_.begin(), forms_.end(), [](const auto& f) { return f->visible(); });
-  if (!anyShown) form<PlaceholderForm>().show();
+void SessionDispatch::startSession(const json& event) {
+  session_.screenWidth_ = event.value("sw", 0);
+  session_.screenHeight_ = event.value("sh", 0);
+  session_.pageWidth_ = event.value("pw", 0);
+  session_.pageHeight_ = event.value("ph", 0);
+  session_.started_ = true;
+  if (session_.app().start) session_.app().start(session_);
+  const auto& forms = session_.forms_;
+  bool anyShown = std::any_of(forms.begin(), forms.end(), [](const auto& f) { return f->visible(); });
+  if (!anyShown) session_.form<PlaceholderForm>().show();
 }
 
-void Session::run(const Target& target, const json& event) {
+void SessionDispatch::run(const Target& target, const json& event) {
   switch (target.kind) {
     case Target::Start:
       startSession(event);
       break;
     case Target::Answer: {
       auto id = event["id"].get<std::uint64_t>();
-      auto it = std::find_if(questions_.begin(), questions_.end(),
-                             [&](const Question& q) { return q.id == id; });
+      auto it = std::find_if(session_.questions_.begin(), session_.questions_.end(),
+                             [&](const Session::Question& q) { return q.id == id; });
       Handler handler = event["yes"].get<bool>() ? std::move(it->yes) : std::move(it->no);
-      questions_.erase(it);
+      session_.questions_.erase(it);
       if (handler) handler();
       break;
     }
@@ -189,9 +188,9 @@ void Session::run(const Target& target, const json& event) {
       target.form->requestClose();
       break;
     case Target::Resize:
-      pageWidth_ = event["pw"].get<int>();
-      pageHeight_ = event["ph"].get<int>();
-      target.form->resized(pageWidth_, pageHeight_);
+      session_.pageWidth_ = event["pw"].get<int>();
+      session_.pageHeight_ = event["ph"].get<int>();
+      target.form->resized(session_.pageWidth_, session_.pageHeight_);
       break;
     case Target::FormEvent:
       if (target.event == Event::Custom) {
@@ -206,59 +205,72 @@ void Session::run(const Target& target, const json& event) {
   }
 }
 
-void Session::handle(const json& request, json& response, const UploadedFile* upload) {
-  if (ended_) refuse("session ended");
+void SessionDispatch::handle(const json& request, json& response, const UploadedFile* upload) {
+  if (session_.ended_) refuse("session ended");
   if (!request.is_object()) refuse("request is not a JSON object");
   auto seqIt = request.find("seq");
   if (seqIt == request.end() || !isCount(*seqIt)) refuse("request without seq");
   const auto seq = seqIt->get<std::uint64_t>();
-  if (seq == seq_ && lastResponse_) {
+  if (seq == session_.seq_ && session_.lastResponse_) {
     // The browser lost our answer and sent the same request again.
-    response = *lastResponse_;
+    response = *session_.lastResponse_;
     return;
   }
-  if (seq != seq_ + 1) refuse("request out of sequence");
+  if (seq != session_.seq_ + 1) refuse("request out of sequence");
   auto eventIt = request.find("e");
   if (eventIt == request.end() || !eventIt->is_object()) refuse("request without event");
   static const json kNoValues = json::array();
   auto valuesIt = request.find("v");
   const json& values = valuesIt == request.end() ? kNoValues : *valuesIt;
   checkValues(values);
-  Reach reach(*this);
+  Reach reach(session_);
   const Values sorted = sortValues(values, reach);
   Target target = resolve(*eventIt, upload, reach);
 
-  seq_ = seq;
-  idleSince_ = now();
-  deadline_ = idleSince_ + app_->idleTimeoutMs;
+  session_.seq_ = seq;
+  session_.idleSince_ = session_.now();
+  session_.deadline_ = session_.idleSince_ + session_.app().idleTimeoutMs;
   for (const auto& [widget, value] : sorted.taken) widget->takeValue(*value);
   const bool runs = sorted.refused.empty() || target.kind == Target::Answer ||
                     (target.kind == Target::WidgetEvent && target.event == Event::Rows);
   if (!sorted.refused.empty()) refuseValues(sorted.refused);
-  pending_->upload = upload;
+  session_.pending_->upload = upload;
   if (runs) run(target, *eventIt);
-  pending_->upload = nullptr;
+  session_.pending_->upload = nullptr;
   destroyPending();
-  bool endAfter = pending_->endAfter;
+  bool endAfter = session_.pending_->endAfter;
   flush(seq, response);
-  lastResponse_ = std::make_unique<json>(response);
+  session_.lastResponse_ = std::make_unique<json>(response);
   if (endAfter) end();
 }
 
-void Session::perform(const Handler& action, json& response) {
-  if (ended_) refuse("session ended");
+void SessionDispatch::perform(const Handler& action, json& response) {
+  if (session_.ended_) refuse("session ended");
   action();
   destroyPending();
-  bool endAfter = pending_->endAfter;
-  flush(seq_, response);
+  bool endAfter = session_.pending_->endAfter;
+  flush(session_.seq_, response);
   if (endAfter) end();
 }
 
-void Session::flush(std::uint64_t seq, json& response) {
+void SessionDispatch::destroyPending() {
+  Session& s = session_;
+  for (Form* form : std::exchange(s.doomed_, {})) {
+    std::erase_if(s.questions_, [&](const Session::Question& q) { return q.owner == form; });
+    auto created = std::find(s.created_.begin(), s.created_.end(), form);
+    if (created != s.created_.end())
+      s.created_.erase(created);
+    else
+      s.pending_->removed.push_back(form->className());
+    std::erase_if(s.forms_, [&](const auto& f) { return f.get() == form; });
+  }
+}
+
+void SessionDispatch::flush(std::uint64_t seq, json& response) {
   constexpr std::uint32_t kAll = 0xffffffffu;
   json ops = json::array();
-  for (const auto& name : pending_->removed) ops.push_back({{"op", "remove"}, {"f", name}});
-  for (Form* form : std::exchange(created_, {})) {
+  for (const auto& name : session_.pending_->removed) ops.push_back({{"op", "remove"}, {"f", name}});
+  for (Form* form : std::exchange(session_.created_, {})) {
     json props = json::object();
     form->writeProps(props, kAll);
     form->takeDirty();
@@ -276,7 +288,7 @@ void Session::flush(std::uint64_t seq, json& response) {
     ops.push_back({{"op", "form"}, {"f", form->className()}, {"p", std::move(props)},
                    {"ws", std::move(widgets)}});
   }
-  for (Widget* w : std::exchange(dirty_, {})) {
+  for (Widget* w : std::exchange(session_.dirty_, {})) {
     std::uint32_t bits = w->takeDirty();
     if (bits == 0) continue;
     json props = json::object();
@@ -286,13 +298,13 @@ void Session::flush(std::uint64_t seq, json& response) {
     op["p"] = std::move(props);
     ops.push_back(std::move(op));
   }
-  for (auto& op : pending_->ops) ops.push_back(std::move(op));
+  for (auto& op : session_.pending_->ops) ops.push_back(std::move(op));
   response = json::object();
   response["seq"] = seq;
   response["ops"] = std::move(ops);
-  if (!pending_->cookies.empty()) response["cookies"] = std::move(pending_->cookies);
-  for (auto& [key, value] : pending_->reply.items()) response[key] = std::move(value);
-  *pending_ = Pending{};
+  if (!session_.pending_->cookies.empty()) response["cookies"] = std::move(session_.pending_->cookies);
+  for (auto& [key, value] : session_.pending_->reply.items()) response[key] = std::move(value);
+  *session_.pending_ = Session::Pending{};
 }
 
 }  // namespace ui

@@ -39,9 +39,10 @@ bool Reach::path(const Widget& widget, Sheets sheets) const {
 }
 
 bool Reach::onTop(const Form& form) const {
-  if (session_.answerPending()) return false;
+  // Nothing is reachable behind an open message box or question.
+  if (!session_.questions_.empty()) return false;
   const int rank = windowOf(form).rank();
-  for (const auto& other : session_.forms())
+  for (const auto& other : session_.forms_)
     if (other->modal() && other->visible() && !other->host() && other->rank() > rank) return false;
   return true;
 }

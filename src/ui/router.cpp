@@ -14,6 +14,7 @@
 #include "ui/pages.h"
 #include "ui/random.h"
 #include "ui/request_json.h"
+#include "ui/session_dispatch.h"
 
 namespace ui {
 
@@ -78,10 +79,11 @@ bool safeFileName(std::string_view name) {
 struct Router::Slot {
   Slot(std::string id, const App& app, WorkerPool& pool, std::uint64_t number, std::string address)
       : session(std::move(id), app), strand(pool.strand()), number(number), address(std::move(address)) {
-    deadline = session.idleDeadline();
-    session.setClientAddress(this->address);
+    deadline = dispatch.idleDeadline();
+    dispatch.setClientAddress(this->address);
   }
   Session session;
+  SessionDispatch dispatch{session};
   WorkerPool::StrandPtr strand;
   std::string token = randomToken();
   std::atomic<std::int64_t> deadline;
@@ -208,7 +210,7 @@ Reply Router::newPage(const Request& request) {
     slots_.emplace(slot->session.id(), slot);
   }
   if (auto mark = request.target.find('?'); mark != std::string::npos)
-    slot->session.setPageQuery(request.target.substr(mark + 1));
+    slot->dispatch.setPageQuery(request.target.substr(mark + 1));
   Reply reply = html(shellPage(options_.pageTitle, slot->token, version_,
                                {app_.okText, app_.requestTooLargeText, app_.uploadTooLargeText}),
                      kShellPolicy);
@@ -218,11 +220,12 @@ Reply Router::newPage(const Request& request) {
 
 void Router::end(const SlotPtr& slot) {
   drop(*slot);
-  pool_.post(slot->strand, [slot] { slot->session.end(); });
+  pool_.post(slot->strand, [slot] { slot->dispatch.end(); });
 }
 
 void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& reply) {
   Session& session = slot->session;
+  SessionDispatch& dispatch = slot->dispatch;
   json body = parseRequest(upload ? percentDecode(request.eventHeader) : request.body, app_.maxJsonDepth);
   if (body.is_discarded() || !body.is_object()) {
     reply = jsonReply(400, {{"error", "malformed JSON"}});
@@ -239,11 +242,11 @@ void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& re
   }
   auto cookies = parseCookies(request.cookie);
   cookies.erase(std::string(kSessionCookie));
-  session.setBrowserCookies(std::move(cookies));
+  dispatch.setBrowserCookies(std::move(cookies));
   try {
     UploadedFile file{percentDecode(request.fileName), std::move(request.body)};
     json response;
-    session.handle(body, response, upload ? &file : nullptr);
+    dispatch.handle(body, response, upload ? &file : nullptr);
     if (auto it = response.find("cookies"); it != response.end()) {
       for (const auto& c : *it)
         reply.setCookies.push_back(setCookieHeader(c["name"].get<std::string>(), c["value"].get<std::string>(),
@@ -256,19 +259,19 @@ void Router::event(const SlotPtr& slot, Request& request, bool upload, Reply& re
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ui: session %llu: event failed: %s\n",
                  static_cast<unsigned long long>(slot->number), e.what());
-    session.end();
+    dispatch.end();
     reply = pageOp(200, "error", "/ui/error?m=" + percentEncode(e.what()));
   }
   if (session.ended()) {
     drop(*slot);
   } else {
-    slot->deadline = session.idleDeadline();
-    slot->uploadLimit = session.uploadLimit();
+    slot->deadline = dispatch.idleDeadline();
+    slot->uploadLimit = dispatch.uploadLimit();
   }
 }
 
 Reply Router::resource(const SlotPtr& slot, const std::string& id) {
-  slot->session.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+  slot->dispatch.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
   const Resource* r = slot->session.resource(id);
   if (!r) return notFound();
   Reply reply;
@@ -282,7 +285,7 @@ Reply Router::resource(const SlotPtr& slot, const std::string& id) {
   if (r->contentType.starts_with("text/html")) reply.policy = std::string(kHtmlFramePolicy);
   reply.compress = r->contentType.starts_with("text/") || r->contentType.ends_with("json");
   reply.onSent = [this, slot, id] {
-    pool_.post(slot->strand, [slot, id] { slot->session.resourceSent(id); });
+    pool_.post(slot->strand, [slot, id] { slot->dispatch.resourceSent(id); });
   };
   return reply;
 }
@@ -348,12 +351,12 @@ void Router::sweep() {
   }
   for (auto& slot : due)
     pool_.post(slot->strand, [this, slot, now] {
-      slot->session.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
+      slot->dispatch.expireResources(options_.downloadLifetimeMs, options_.viewLifetimeMs);
       if (slot->deadline > now) return;
-      if (slot->session.expireIfIdle())
+      if (slot->dispatch.expireIfIdle())
         drop(*slot);
       else
-        slot->deadline = slot->session.idleDeadline();
+        slot->deadline = slot->dispatch.idleDeadline();
     });
 }
 
@@ -365,7 +368,7 @@ void Router::shutdown() {
     slots_.clear();
     perAddress_.clear();
   }
-  for (auto& slot : all) pool_.post(slot->strand, [slot] { slot->session.end(); });
+  for (auto& slot : all) pool_.post(slot->strand, [slot] { slot->dispatch.end(); });
   pool_.join();
 }
 

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +15,6 @@
 #include "ui/random.h"
 #include "ui/session_pending.h"
 #include "ui/text.h"
-#include "ui/upload.h"
 
 namespace ui {
 
@@ -118,10 +116,6 @@ void Session::setCookie(std::string name, std::string value, int days) {
   pending_->cookies.push_back({{"name", name}, {"value", value}, {"days", days}});
 }
 
-void Session::setBrowserCookies(std::map<std::string, std::string, std::less<>> cookies) {
-  cookies_.assign(cookies.begin(), cookies.end());
-}
-
 void Session::restart() {
   pushOp({{"op", "restart"}});
   pending_->endAfter = true;
@@ -130,34 +124,6 @@ void Session::restart() {
 void Session::terminate() {
   pushOp({{"op", "page"}, {"url", "/ui/terminated"}});
   pending_->endAfter = true;
-}
-
-void Session::end() {
-  if (ended_) return;
-  ended_ = true;
-  auto handlers = std::move(onEnd_);
-  for (auto& handler : handlers) {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "ui: session end handler failed: %s\n", e.what());
-    }
-  }
-}
-
-bool Session::expireIfIdle() {
-  if (ended_) return true;
-  const std::int64_t t = now();
-  if (t < deadline_) return false;
-  if (timeoutHook_ && t - idleSince_ < app_->idleCapMs) {
-    int extension = timeoutHook_(*this);
-    if (extension > 0) {
-      deadline_ = std::min(t + extension, idleSince_ + app_->idleCapMs);
-      return false;
-    }
-  }
-  end();
-  return true;
 }
 
 std::string Session::publish(Resource resource) {
@@ -204,62 +170,5 @@ void Session::question(Form& owner, std::string text, Handler yes, Handler no) {
 }
 
 void Session::pushOp(nlohmann::json op) { pending_->ops.push_back(std::move(op)); }
-
-nlohmann::json& Session::reply() { return pending_->reply; }
-
-void Session::markDirty(Widget& widget) { dirty_.push_back(&widget); }
-
-void Session::forget(Widget& widget) { std::erase(dirty_, &widget); }
-
-void Session::requestFocus(Widget& widget) {
-  pushOp({{"op", "focus"}, {"f", widget.form().className()}, {"w", widget.name()}});
-}
-
-void Session::destroyLater(Form& form) {
-  if (std::find(doomed_.begin(), doomed_.end(), &form) == doomed_.end()) doomed_.push_back(&form);
-}
-
-void Session::destroyPending() {
-  for (Form* form : std::exchange(doomed_, {})) {
-    std::erase_if(questions_, [&](const Question& q) { return q.owner == form; });
-    auto created = std::find(created_.begin(), created_.end(), form);
-    if (created != created_.end())
-      created_.erase(created);
-    else
-      pending_->removed.push_back(form->className());
-    std::erase_if(forms_, [&](const auto& f) { return f.get() == form; });
-  }
-}
-
-// --- HTTP transport: upload limit and the lifetime of published files ---
-
-std::size_t Session::uploadLimit() const {
-  std::size_t limit = 0;
-  for (const auto& form : forms_) {
-    if (!form->visible()) continue;
-    for (const Widget* widget : form->widgets())
-      if (auto* upload = dynamic_cast<const Upload*>(widget); upload && upload->shown())
-        limit = std::max(limit, upload->maxBytes());
-  }
-  return limit;
-}
-
-void Session::resourceSent(std::string_view id) {
-  auto it = resources_.find(id);
-  if (it == resources_.end()) return;
-  if (it->second.downloadName.empty())
-    it->second.touchedAt = now();
-  else
-    resources_.erase(it);
-}
-
-void Session::expireResources(std::int64_t downloadMs, std::int64_t viewMs) {
-  const std::int64_t t = now();
-  std::erase_if(resources_, [&](const auto& entry) {
-    const Resource& r = entry.second;
-    if (r.owned) return false;
-    return t - r.touchedAt >= (r.downloadName.empty() ? viewMs : downloadMs);
-  });
-}
 
 }  // namespace ui

@@ -6,13 +6,13 @@
 //   session.setCookie("vFormato", "Carta", 365);
 //
 // Everything here runs on the session's event thread, one event at a time; nothing is
-// shared between sessions but the App they were made from.
+// shared between sessions but the App they were made from. This is what a screen uses; the
+// browser's requests reach the session through ui::SessionDispatch (ui/session_dispatch.h).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -82,13 +82,6 @@ struct UploadedFile {
   std::string bytes;
 };
 
-// A request the protocol refuses before anything changes (bad JSON shape, unknown control,
-// event for a hidden or disabled control, stale sequence).
-class ProtocolError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class Session {
  public:
   Session(std::string id, const App& app);
@@ -106,7 +99,6 @@ class Session {
   T* find() const;
   Form* findForm(std::string_view className) const;
   Form* mainForm() const;
-  const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
 
   // The browser's screen (not page) size, known from the first event on.
   int screenWidth() const { return screenWidth_; }
@@ -119,11 +111,9 @@ class Session {
   std::string cookie(std::string_view name) const;
   // A parameter of the address the page was opened with ("/?restablecer=..."), "" when absent.
   std::string pageParameter(std::string_view key) const;
-  void setPageQuery(std::string query) { pageQuery_ = std::move(query); }
   // The browser's network address as the server saw it ("" in tests unless set), for
   // throttles and per-address limits.
   const std::string& clientAddress() const { return clientAddress_; }
-  void setClientAddress(std::string address) { clientAddress_ = std::move(address); }
   // Path "/", HttpOnly, SameSite=Strict; days 0 removes it.
   void setCookie(std::string name, std::string value, int days);
 
@@ -153,45 +143,12 @@ class Session {
   void message(std::string text);
   void question(Form& owner, std::string text, Handler yes, Handler no);
 
-  // Protocol side (ui/protocol.cpp, HTTP server, test driver).
-  void setBrowserCookies(std::map<std::string, std::string, std::less<>> cookies);
-  // Runs one request of the browser and fills the response. Throws ProtocolError, with
-  // nothing changed, when the request is refused; lets a handler's exception through.
-  void handle(const nlohmann::json& request, nlohmann::json& response,
-              const UploadedFile* upload = nullptr);
-  // Runs server code as an event of its own (the test driver opens screens this way).
-  void perform(const Handler& action, nlohmann::json& response);
-  // Called when idle past the deadline: extends through the hook or ends the session.
-  // Returns whether the session ended.
-  bool expireIfIdle();
-  // Ends the session (runs onEnd handlers once).
-  void end();
-  std::int64_t idleDeadline() const { return deadline_; }
-  std::uint64_t lastSeq() const { return seq_; }
-  // A message box or question waits for the user's answer.
-  bool answerPending() const { return !questions_.empty(); }
-
-  // Change tracking for Widget and Form.
-  void markDirty(Widget& widget);
-  void forget(Widget& widget);
-  void requestFocus(Widget& widget);
-  void destroyLater(Form& form);
-  int nextZ() { return ++z_; }
-  // The file of the upload event being handled, else null.
-  const UploadedFile* currentUpload() const;
-  // Extra data of the current response (a grid's window of rows).
-  nlohmann::json& reply();
-
-  // --- HTTP transport (ui/router.cpp): upload limit and the lifetime of published files ---
-  // The largest file an upload control of a shown form takes; 0 when no such control shows.
-  std::size_t uploadLimit() const;
-  // A published file was sent whole: a download is withdrawn, a viewed file kept longer.
-  void resourceSent(std::string_view id);
-  // Withdraws downloads published more than downloadMs ago and viewed files not fetched for
-  // viewMs; files owned by a widget stay.
-  void expireResources(std::int64_t downloadMs, std::int64_t viewMs);
-
  private:
+  // The browser's side (ui/session_dispatch.h), the change tracking of widgets and forms
+  // (ui/change_tracker.h) and the interactivity rule (ui/reach.h) work on the state below.
+  friend class SessionDispatch;
+  friend class ChangeTracker;
+  friend class Reach;
   struct Pending;
   struct Question {
     std::uint64_t id;
@@ -202,25 +159,6 @@ class Session {
   void adopt(std::unique_ptr<Form> form, const std::type_info& type);
   Form* findByType(const std::type_info& type) const;
   bool doomed(const Form& form) const;
-  struct Target;
-  struct Taken {
-    Widget* widget;
-    const nlohmann::json* value;
-  };
-  struct Values {
-    std::vector<Taken> taken;
-    std::vector<Widget*> refused;
-  };
-  Target resolve(const nlohmann::json& event, const UploadedFile* upload, const Reach& reach) const;
-  static bool reachable(const Widget& widget, Event event, const Reach& reach);
-  void checkValues(const nlohmann::json& values) const;
-  Widget& valueTarget(const nlohmann::json& entry) const;
-  Values sortValues(const nlohmann::json& values, Reach& reach) const;
-  void refuseValues(const std::vector<Widget*>& refused);
-  void run(const Target& target, const nlohmann::json& event);
-  void startSession(const nlohmann::json& event);
-  void flush(std::uint64_t seq, nlohmann::json& response);
-  void destroyPending();
   void pushOp(nlohmann::json op);
 
   std::string id_;

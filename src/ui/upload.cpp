@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/change_tracker.h"
+
 namespace ui {
 
 Upload::Upload(Container& parent, std::string name, std::string caption)
@@ -38,7 +40,7 @@ bool Upload::checkEvent(Event event, const nlohmann::json& args) const {
 
 void Upload::dispatch(Event event, Key key, const nlohmann::json& args) {
   if (event != Event::Upload) return Widget::dispatch(event, key, args);
-  const UploadedFile* file = session().currentUpload();
+  const UploadedFile* file = ChangeTracker(session()).currentUpload();
   if (file->bytes.size() > maxBytes_) {
     session().message(session().app().uploadTooLargeText);
     return;

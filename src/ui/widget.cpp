@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/change_tracker.h"
 #include "ui/form.h"
 #include "ui/reach.h"
 #include "ui/session.h"
@@ -27,14 +28,14 @@ Widget::Widget(Container& parent, std::string name, const char* kind)
 Widget::Widget(RootTag, Session&, const char* kind) : kind_(kind), form_(nullptr) {}
 
 Widget::~Widget() {
-  if (dirty_ != 0) session().forget(*this);
+  if (dirty_ != 0) ChangeTracker(session()).forget(*this);
   if (form_ != this) form_->remove(*this);
 }
 
 Session& Widget::session() const { return form_->session(); }
 
 void Widget::changed(std::uint32_t props) {
-  if (dirty_ == 0) session().markDirty(*this);
+  if (dirty_ == 0) ChangeTracker(session()).markDirty(*this);
   dirty_ |= props;
 }
 
@@ -120,7 +121,7 @@ void Widget::setBusyText(std::string text) {
   changed(kBusy);
 }
 
-void Widget::focus() { session().requestFocus(*this); }
+void Widget::focus() { ChangeTracker(session()).requestFocus(*this); }
 
 void Widget::bind(Event event, Handler handler) {
   for (auto& b : handlers_)

@@ -108,10 +108,10 @@ TEST_F(PaymentWindowTest, TheAnonymousCustomerPaysWithoutCreditWhateverTheBrowse
   for (const char* box : {"editCredito", "editCheque", "editConsignacion"}) EXPECT_FALSE(p.enabled(box)) << box;
   EXPECT_TRUE(p.enabled("editTarjeta"));
   nlohmann::json response;
-  s.session().handle({{"seq", s.session().lastSeq() + 1},
-                      {"v", {{"TFormaPagoDocumentosForm", "editCredito", "100000"}}},
-                      {"e", {{"k", "click"}, {"f", "TFormaPagoDocumentosForm"}, {"w", "botonRegistrar"}}}},
-                     response);
+  s.dispatch().handle({{"seq", s.dispatch().lastSeq() + 1},
+                       {"v", {{"TFormaPagoDocumentosForm", "editCredito", "100000"}}},
+                       {"e", {{"k", "click"}, {"f", "TFormaPagoDocumentosForm"}, {"w", "botonRegistrar"}}}},
+                      response);
   auto h = header("FV", 1);
   EXPECT_DOUBLE_EQ(h.number("Credito"), 0);
   EXPECT_DOUBLE_EQ(h.number("Efectivo"), 100000);

@@ -22,7 +22,7 @@ class SignInTest : public ShellTest {
   ui::test::TestSession& attempt(const std::string& email, const std::string& clave,
                                  const std::string& address = "10.0.0.7") {
     auto& s = open();
-    s.session().setClientAddress(address);
+    s.dispatch().setClientAddress(address);
     auto f = s.form("TLoginFrame");
     f.type("eCorreo", email);
     f.type("eClave", clave);
@@ -160,7 +160,7 @@ TEST_F(SignInTest, ResetMailsAreLimitedPerAddress) {
   site->signIn = std::make_shared<common::SignInThrottle>(limits);
   auto ask = [&](const std::string& address) {
     auto& s = open();
-    s.session().setClientAddress(address);
+    s.dispatch().setClientAddress(address);
     s.form("TLoginFrame").click("kRecordarClave");
     auto f = s.form("TRecordarClaveForm");
     f.type("eCorreoElectronico", correo("7"));

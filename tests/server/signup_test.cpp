@@ -180,7 +180,7 @@ TEST_F(SignupTest, SignUpsAreLimitedPerAddress) {
   site->signIn = std::make_shared<common::SignInThrottle>(limits);
   auto visit = [&](const std::string& nit) {
     auto& s = open();
-    s.session().setClientAddress("10.0.0.7");
+    s.dispatch().setClientAddress("10.0.0.7");
     paso1(s, razon(), nit);
     return s.messages();
   };

@@ -24,7 +24,7 @@ class ProtocolTest : public testing::Test {
     });
   }
   json request(json event, json values = json::array()) {
-    return {{"seq", s.session().lastSeq() + 1}, {"v", std::move(values)}, {"e", std::move(event)}};
+    return {{"seq", s.dispatch().lastSeq() + 1}, {"v", std::move(values)}, {"e", std::move(event)}};
   }
 
   ui::test::Driver driver{gallery::start};
@@ -41,8 +41,8 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
   const std::vector<Case> cases = {
       {"not an object", json::array({1, 2})},
       {"no sequence", {{"e", on("click", "bMensajes")}}},
-      {"no event", {{"seq", s.session().lastSeq() + 1}}},
-      {"sequence skipped", {{"seq", s.session().lastSeq() + 2}, {"e", on("click", "bMensajes")}}},
+      {"no event", {{"seq", s.dispatch().lastSeq() + 1}}},
+      {"sequence skipped", {{"seq", s.dispatch().lastSeq() + 2}, {"e", on("click", "bMensajes")}}},
       {"unknown form", request({{"k", "click"}, {"f", "TOtraForm"}, {"w", "bMensajes"}}, typed)},
       {"unknown control", request(on("click", "bNoExiste"), typed)},
       {"unknown event", request(on("explode", "bMensajes"), typed)},
@@ -61,13 +61,13 @@ TEST_F(ProtocolTest, BadRequestsAreRefusedAndChangeNothing) {
       {"unknown script event", request({{"k", "custom"}, {"f", "TGalleryForm"}, {"name", "x"}})},
   };
   s.perform([&] { s.session().form<gallery::TGalleryDialogForm>(); });
-  const auto seq = s.session().lastSeq();
+  const auto seq = s.dispatch().lastSeq();
   for (const auto& c : cases) {
     json response;
-    EXPECT_THROW(s.session().handle(c.request, response), ui::ProtocolError) << c.why;
+    EXPECT_THROW(s.dispatch().handle(c.request, response), ui::ProtocolError) << c.why;
     EXPECT_EQ(form.eNombre.text(), "") << c.why;
     EXPECT_EQ(form.kEco.caption(), "sin cambios") << c.why;
-    EXPECT_EQ(s.session().lastSeq(), seq) << c.why;
+    EXPECT_EQ(s.dispatch().lastSeq(), seq) << c.why;
   }
 }
 
@@ -104,15 +104,15 @@ TEST(ProtocolReach, EventsOutOfTheUsersReachAreRefusedAndChangeNothing) {
     auto& g = t.session().form<TGalleryForm>();
     g.kEco.setCaption("sin cambios");
     if (c.setup) t.perform([&] { c.setup(g); });
-    const auto seq = t.session().lastSeq();
+    const auto seq = t.dispatch().lastSeq();
     const auto logged = g.log.size();
     json response;
     json req = {{"seq", seq + 1}, {"v", {{"TGalleryForm", "eNombre", "Eva"}}}, {"e", c.event}};
-    EXPECT_THROW(t.session().handle(req, response), ui::ProtocolError) << c.why;
+    EXPECT_THROW(t.dispatch().handle(req, response), ui::ProtocolError) << c.why;
     EXPECT_EQ(g.eNombre.text(), "") << c.why;
     EXPECT_EQ(g.kEco.caption(), "sin cambios") << c.why;
     EXPECT_EQ(g.log.size(), logged) << c.why;
-    EXPECT_EQ(t.session().lastSeq(), seq) << c.why;
+    EXPECT_EQ(t.dispatch().lastSeq(), seq) << c.why;
   }
 }
 
@@ -140,14 +140,14 @@ TEST(ProtocolReach, ValuesOutOfReachAreIgnoredAndATabSwitchReachesItsSheet) {
   t.perform([&] { g.pcDatos.setActiveIndex(1); });
   json response;
   // The tab switch and a double-click on the sheet it shows travel in one request.
-  t.session().handle({{"seq", t.session().lastSeq() + 1},
+  t.dispatch().handle({{"seq", t.dispatch().lastSeq() + 1},
                       {"v", {{"TGalleryForm", "pcDatos", 0}}},
                       {"e", {{"k", "dblclick"}, {"f", "TGalleryForm"}, {"w", "gDatos"}, {"row", 0}}}},
                      response);
   EXPECT_EQ(g.pcDatos.activeIndex(), 0);
   EXPECT_THAT(g.kEco.caption(), testing::StartsWith("Abrir: "));
   t.perform([&] { t.session().form<gallery::TGalleryDialogForm>().show(); });
-  t.session().handle({{"seq", t.session().lastSeq() + 1},
+  t.dispatch().handle({{"seq", t.dispatch().lastSeq() + 1},
                       {"v", {{"TGalleryForm", "eNombre", "Eva"}, {"TGalleryDialogForm", "eDialogo", "hola"}}},
                       {"e", {{"k", "close"}, {"f", "TGalleryDialogForm"}}}},
                      response);
@@ -165,8 +165,8 @@ TEST(ProtocolReach, ATimerFiresAtMostOncePerIntervalOfTheServersClock) {
   ASSERT_EQ(std::count(g.log.begin(), g.log.end(), "tReloj"), 1);
   for (int i = 0; i < 50; ++i) {
     json response;
-    json req = {{"seq", t.session().lastSeq() + 1}, {"e", on("timer", "tReloj")}};
-    EXPECT_THROW(t.session().handle(req, response), ui::ProtocolError);
+    json req = {{"seq", t.dispatch().lastSeq() + 1}, {"e", on("timer", "tReloj")}};
+    EXPECT_THROW(t.dispatch().handle(req, response), ui::ProtocolError);
   }
   EXPECT_EQ(std::count(g.log.begin(), g.log.end(), "tReloj"), 1);
   t.advance(1000);
@@ -191,10 +191,10 @@ TEST_F(ProtocolTest, ScriptEventsWithNestedParametersAreRefused) {
     json event = {{"k", "custom"}, {"f", "TGalleryForm"}, {"name", "Cerrado"}};
     event["params"] = json::object();
     event["params"]["x"] = nestedArrays(depth);
-    json req = {{"seq", s.session().lastSeq() + 1}};
+    json req = {{"seq", s.dispatch().lastSeq() + 1}};
     req["e"] = std::move(event);
     json response;
-    EXPECT_THROW(s.session().handle(req, response), ui::ProtocolError) << depth;
+    EXPECT_THROW(s.dispatch().handle(req, response), ui::ProtocolError) << depth;
   }
   EXPECT_FALSE(ran);
   s.form("TGalleryForm").raise("Cerrado", {{"x", "1"}});
@@ -217,7 +217,7 @@ TEST_F(ProtocolTest, ARefusedValueIsDroppedWithAMessageAndTheEventWaits) {
     s.clearMessages();
     s.perform([&] { form.eCodigo.clear(); });
     json response;
-    s.session().handle(request(on("click", "bMensajes"), {bad, {"TGalleryForm", "eCodigo", "abc"}}), response);
+    s.dispatch().handle(request(on("click", "bMensajes"), {bad, {"TGalleryForm", "eCodigo", "abc"}}), response);
     EXPECT_EQ(form.eNombre.text(), "") << bad;
     EXPECT_EQ(form.cEstado.itemIndex(), -1) << bad;
     EXPECT_EQ(form.eCodigo.text(), "ABC") << bad << ": the other values are taken";
@@ -228,10 +228,10 @@ TEST_F(ProtocolTest, ARefusedValueIsDroppedWithAMessageAndTheEventWaits) {
     EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const json& op) { return op["op"] == "msg"; }), 1)
         << bad << ": bMensajes did not run";
     json ok;  // the user's OK to the message box
-    s.session().handle(request({{"k", "answer"}, {"id", ops.back()["id"]}, {"yes", true}}), ok);
+    s.dispatch().handle(request({{"k", "answer"}, {"id", ops.back()["id"]}, {"yes", true}}), ok);
   }
   json response;
-  s.session().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "Eva"}}), response);
+  s.dispatch().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "Eva"}}), response);
   EXPECT_EQ(form.eNombre.text(), "Eva");
   EXPECT_EQ(response["ops"].back()["text"], "ERROR: segundo");
 }
@@ -239,7 +239,7 @@ TEST_F(ProtocolTest, ARefusedValueIsDroppedWithAMessageAndTheEventWaits) {
 TEST_F(ProtocolTest, AFileSentWithAnotherEventIsRefused) {
   ui::UploadedFile file{"a.txt", "x"};
   json response;
-  EXPECT_THROW(s.session().handle(request(on("click", "bMensajes")), response, &file), ui::ProtocolError);
+  EXPECT_THROW(s.dispatch().handle(request(on("click", "bMensajes")), response, &file), ui::ProtocolError);
 }
 
 TEST_F(ProtocolTest, ValuesOfReadOnlyOrDisabledControlsAreIgnored) {
@@ -249,7 +249,7 @@ TEST_F(ProtocolTest, ValuesOfReadOnlyOrDisabledControlsAreIgnored) {
     form.eClave.setEnabled(false);
   });
   json response;
-  s.session().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "navegador"},
+  s.dispatch().handle(request(on("click", "bMensajes"), {{"TGalleryForm", "eNombre", "navegador"},
                                                         {"TGalleryForm", "eClave", "secreto"},
                                                         {"TGalleryForm", "eCodigo", "abc"}}),
                      response);
@@ -261,8 +261,8 @@ TEST_F(ProtocolTest, ValuesOfReadOnlyOrDisabledControlsAreIgnored) {
 TEST_F(ProtocolTest, ARepeatedRequestGetsTheSameAnswerWithoutRunningAgain) {
   json first, second;
   json click = request(on("click", "bPreguntar"));
-  s.session().handle(click, first);
-  s.session().handle(click, second);
+  s.dispatch().handle(click, first);
+  s.dispatch().handle(click, second);
   EXPECT_EQ(first, second);
   EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "bPreguntar.click"), 1);
 }

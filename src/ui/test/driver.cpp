@@ -40,7 +40,7 @@ Driver::Driver(std::function<void(Session&)> start) {
 TestSession& Driver::open(std::map<std::string, std::string> cookies, int screenWidth,
                           int screenHeight, std::string pageQuery) {
   auto session = std::make_unique<Session>("test-" + std::to_string(++nextId_), app_);
-  session->setPageQuery(std::move(pageQuery));
+  SessionDispatch(*session).setPageQuery(std::move(pageQuery));
   sessions_.push_back(std::make_unique<TestSession>(std::move(session), std::move(cookies)));
   TestSession& s = *sessions_.back();
   s.clock_ = &clock_;
@@ -61,16 +61,16 @@ FormDriver TestSession::form(std::string_view className) {
 
 void TestSession::perform(const Handler& action) {
   json response;
-  session_->perform(action, response);
+  dispatch().perform(action, response);
   apply(response);
 }
 
 void TestSession::send(json event, const UploadedFile* upload) {
   if (event["k"] != "answer") acknowledgeMessages();
-  session_->setBrowserCookies({cookies_.begin(), cookies_.end()});
+  dispatch().setBrowserCookies({cookies_.begin(), cookies_.end()});
   json request = {{"seq", seq_ + 1}, {"v", std::exchange(values_, json::array())}, {"e", std::move(event)}};
   json response;
-  session_->handle(request, response, upload);
+  dispatch().handle(request, response, upload);
   ++seq_;
   apply(response);
 }
@@ -178,7 +178,7 @@ void TestSession::advance(std::int64_t milliseconds) {
   const std::int64_t target = *clock_ + milliseconds;
   for (;;) {
     Timer* next = nullptr;
-    for (const auto& form : session_->forms())
+    for (const auto& form : dispatch().forms())
       for (Widget* w : form->widgets())
         if (auto* t = dynamic_cast<Timer*>(w); t && Reach::timer(*t) && t->handles(Event::Timer))
           if (!next || t->dueAt() < next->dueAt()) next = t;
@@ -193,7 +193,7 @@ void TestSession::advance(std::int64_t milliseconds) {
 }
 
 void TestSession::expire() {
-  if (*clock_ >= session_->idleDeadline()) session_->expireIfIdle();
+  if (*clock_ >= dispatch().idleDeadline()) dispatch().expireIfIdle();
 }
 
 std::string TestSession::fetch(std::string_view url) const {

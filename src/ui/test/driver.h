@@ -25,6 +25,7 @@
 
 #include "ui/grid.h"
 #include "ui/session.h"
+#include "ui/session_dispatch.h"
 
 namespace ui::test {
 
@@ -115,6 +116,8 @@ class TestSession {
  public:
   TestSession(std::unique_ptr<Session> session, std::map<std::string, std::string> cookies);
   Session& session() { return *session_; }
+  // The browser's side of the session, for protocol-level tests.
+  SessionDispatch dispatch() { return SessionDispatch(*session_); }
 
   template <class T>
   FormDriver open() {
