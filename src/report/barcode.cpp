@@ -119,7 +119,8 @@ MatrixSymbol encodeQr(const std::string& data, QrErrorCorrection level) {
 
 MatrixSymbol encodeBarcode2D(const std::string& barType, const std::string& data) {
   if (!equalsIgnoreCase(barType, "bcCodeQR")) throw Error("2D bar code type " + barType + " is not supported");
-  return encodeQr(data, QrErrorCorrection::Medium);
+  // Readers guess the character set of a QR code's bytes, and guess Latin-1 accents wrong.
+  return encodeQr(withoutAccents(data), QrErrorCorrection::Medium);
 }
 
 }  // namespace report

@@ -36,8 +36,9 @@ enum class QrErrorCorrection { Automatic, Low, Medium, Quartile, High };
 // report::Error for empty data or data no QR code holds at `level`.
 MatrixSymbol encodeQr(const std::string& data, QrErrorCorrection level);
 
-// The 2D bar types a template may ask for: only QR (bcCodeQR), at level M. Throws
-// report::Error for another type or data it cannot carry.
+// The 2D bar types a template may ask for: only QR (bcCodeQR), at level M, with accented
+// letters encoded without their accents as in the 1D codes. Throws report::Error for another
+// type or data it cannot carry.
 MatrixSymbol encodeBarcode2D(const std::string& barType, const std::string& data);
 
 }  // namespace report
