@@ -1,6 +1,7 @@
 #include "report/band_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "report/memo_box.h"
@@ -54,7 +55,8 @@ void squareMatrix(Work& w, double minimumModule, double captionHeight) {
   View& v = w.placed.view;
   const int modules = w.placed.matrix.size + 2 * MatrixSymbol::kQuietModules;
   const double fitting = std::min(v.width, v.height - captionHeight) / modules;
-  const double side = std::max(v.barAutoSize ? v.zoom : fitting, minimumModule) * modules;
+  double side = std::max(v.barAutoSize ? v.zoom : fitting, minimumModule) * modules;
+  if (!std::isfinite(side)) side = minimumModule * modules;  // a NaN or infinite zoom or box
   if (side < v.width)
     v.left += v.hAlign == HAlign::Right ? v.width - side : v.hAlign == HAlign::Center ? (v.width - side) / 2 : 0;
   v.width = side;

@@ -264,13 +264,15 @@ std::string scan(const Scratch& scratch, int dpi) {
 }
 
 // A box too small for 0.25 mm modules grows to them and moves what is under it down; a
-// roomy box is filled, square, on its shorter side.
+// roomy box is filled, square, on its shorter side; a size no page holds takes the minimum.
 TEST(Barcode2D, QrFillsItsBoxWithModulesTheReceiptPrinterCanPrint) {
   const double minimum = 45 * 2 * 25.4 / 203 * kPxPerMm;  // 37 modules and the quiet zone, in px
   const std::tuple<std::string, std::string, double> cases[] = {
       {"small box", "Width=\"30\" Height=\"30\" AutoSize=\"False\"", minimum - 30},
       {"wide box", "Width=\"260\" Height=\"120\" AutoSize=\"False\"", 0},
-      {"auto size", "Width=\"30\" Height=\"30\" Zoom=\"2\"", 45 * 2 - 30}};
+      {"auto size", "Width=\"30\" Height=\"30\" Zoom=\"2\"", 45 * 2 - 30},
+      {"zoom out of range", "Width=\"30\" Height=\"30\" Zoom=\"1e308\"", minimum - 30},
+      {"box not a number", "Width=\"nan\" Height=\"30\" AutoSize=\"False\"", minimum - 30}};
   for (const auto& [label, box, growth] : cases) {
     SCOPED_TRACE(label);
     Scratch scratch;
