@@ -5,6 +5,8 @@
 #include <QPainterPath>
 
 #include "designer/ui_support.h"
+#include "report/barcode.h"
+#include "report/error.h"
 
 namespace formwright {
 namespace {
@@ -173,6 +175,25 @@ void drawBarcode(QPainter& p, const report::View& v, const QRectF& r) {
   }
 }
 
+// The code of the design-time text, square in the box's shorter side; an expression's value
+// is only known when printing.
+void drawMatrix(QPainter& p, const report::View& v, const QRectF& r) {
+  const std::string source = v.expression.empty() ? v.text : v.expression;
+  report::MatrixSymbol symbol;
+  try {
+    symbol = report::encodeBarcode2D(v.barType, source);
+  } catch (const report::Error& e) {
+    drawPlaceholder(p, r, fromUtf8(v.barType + "\n" + e.what()));
+    return;
+  }
+  const double module = std::min(r.width(), r.height()) / (symbol.size + 2 * report::MatrixSymbol::kQuietModules);
+  const QPointF origin = r.topLeft() + QPointF(1, 1) * report::MatrixSymbol::kQuietModules * module;
+  for (int row = 0; row < symbol.size; ++row)
+    for (int column = 0; column < symbol.size; ++column)
+      if (symbol.at(row, column))
+        p.fillRect(QRectF(origin.x() + column * module, origin.y() + row * module, module, module), Qt::black);
+}
+
 void drawCheckBox(QPainter& p, const report::View& v, const QRectF& r) {
   p.setPen(QPen(Qt::black, 1));
   p.drawRect(r);
@@ -199,6 +220,7 @@ void drawView(QPainter& p, const report::View& v, const Rect& area) {
       break;
     case report::ViewKind::Shape: drawShape(p, v, r); break;
     case report::ViewKind::Barcode: drawBarcode(p, v, r); break;
+    case report::ViewKind::Barcode2D: drawMatrix(p, v, r); break;
     case report::ViewKind::CheckBox: drawCheckBox(p, v, r); break;
     case report::ViewKind::Unsupported: drawPlaceholder(p, r, fromUtf8(v.className)); break;
   }

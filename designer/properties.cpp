@@ -130,6 +130,11 @@ std::vector<Property> viewProperties(const std::string& className) {
     append(list, dataBinding());
     append(list, {flag("Mostrar texto", "ShowText", "True"), flag("Calcular dígito", "CalcCheckSum", "False"),
                   {"Zoom", "Zoom", PropertyKind::Number, "1"}, choice("Rotación", "Rotation", kRotation)});
+  } else if (className == "TfrxBarcode2DView") {
+    append(list, {text("Expresión", "Expression"), text("Texto", "Text")});
+    append(list, dataBinding());
+    append(list, {flag("Mostrar texto", "ShowText", "True"), flag("Tamaño automático", "AutoSize", "True"),
+                  {"Zoom", "Zoom", PropertyKind::Number, "1"}});
   } else if (className == "TfrxCheckBoxView") {
     append(list, {flag("Marcada", "Checked", "True"), text("Expresión", "Expression"),
                   choice("Estilo", "CheckStyle", kCheckStyle), color("Color", "CheckColor", "0")});

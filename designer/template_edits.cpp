@@ -22,6 +22,7 @@ constexpr DefaultSize kDefaultSizes[] = {
     {"TfrxMemoView", 25 * kMm, 5 * kMm},       {"TfrxPictureView", 25 * kMm, 25 * kMm},
     {"TfrxLineView", 25 * kMm, 0},             {"TfrxShapeView", 25 * kMm, 15 * kMm},
     {"TfrxBarCodeView", 30 * kMm, 10 * kMm},   {"TfrxCheckBoxView", 5 * kMm, 5 * kMm},
+    {"TfrxBarcode2DView", 25 * kMm, 25 * kMm},
 };
 
 const report::Page* modelPage(const TemplateDocument& doc, std::string_view name) {
@@ -123,6 +124,7 @@ const std::vector<ComponentClass>& objectClasses() {
       {"TfrxMemoView", "Texto", "Memo"},           {"TfrxPictureView", "Imagen", "Picture"},
       {"TfrxLineView", "Línea", "Line"},           {"TfrxShapeView", "Figura", "Shape"},
       {"TfrxBarCodeView", "Código de barras", "BarCode"}, {"TfrxCheckBoxView", "Casilla", "CheckBox"},
+      {"TfrxBarcode2DView", "Código QR", "Barcode2D"},
   };
   return classes;
 }
@@ -208,6 +210,12 @@ std::string addObject(TemplateDocument& doc, std::string_view parentName, std::s
   if (className == "TfrxBarCodeView") {
     view.set("BarType", "bcCode128");
     view.set("Rotation", "0");
+    view.set("Text", "12345678");
+  }
+  if (className == "TfrxBarcode2DView") {
+    view.set("BarType", "bcCodeQR");
+    view.set("AutoSize", "False");
+    view.set("ShowText", "False");
     view.set("Text", "12345678");
   }
   if (className == "TfrxMemoView" && !text.empty()) view.set("Text", std::move(text));

@@ -1,6 +1,7 @@
 #include "report/band_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "report/memo_box.h"
@@ -47,6 +48,22 @@ void widenBarcode(Work& w, double minimumModule) {
   length = needed;
 }
 
+// A 2D code is a square of equal modules inside its quiet zone: it fills the shorter side of
+// its box (or takes Zoom px a module when AutoSize), with modules never under the printer's
+// minimum. A box too small grows and moves the objects under it.
+void squareMatrix(Work& w, double minimumModule, double captionHeight) {
+  View& v = w.placed.view;
+  const int modules = w.placed.matrix.size + 2 * MatrixSymbol::kQuietModules;
+  const double fitting = std::min(v.width, v.height - captionHeight) / modules;
+  double side = std::max(v.barAutoSize ? v.zoom : fitting, minimumModule) * modules;
+  if (!std::isfinite(side)) side = minimumModule * modules;  // a NaN or infinite zoom or box
+  if (side < v.width)
+    v.left += v.hAlign == HAlign::Right ? v.width - side : v.hAlign == HAlign::Center ? (v.width - side) / 2 : 0;
+  v.width = side;
+  w.delta = std::max(0.0, side + captionHeight - v.height);
+  v.height = side + captionHeight;
+}
+
 void stretch(Work& w, RunContext& run) {
   View& v = w.placed.view;
   if (v.kind == ViewKind::Memo) {
@@ -60,6 +77,9 @@ void stretch(Work& w, RunContext& run) {
     }
   } else if (v.kind == ViewKind::Barcode && w.placed.barcode.modules > 0) {
     widenBarcode(w, run.request().minBarcodeModuleMm * kPxPerMm);
+  } else if (v.kind == ViewKind::Barcode2D && w.placed.matrix.size > 0) {
+    const double caption = v.showText ? run.text().textHeight(barcodeCaption(v), "0", -1) : 0;
+    squareMatrix(w, run.request().minBarcodeModuleMm * kPxPerMm, caption);
   } else if (v.kind == ViewKind::Picture && v.autoSize) {
     if (auto image = run.image(w.placed.image, v.name)) {
       w.delta = image->height() - v.height;

@@ -67,7 +67,7 @@ int symbology(const std::string& barType, std::string& data, bool calcCheckSum) 
   throw Error("bar code type " + barType + " is not supported");
 }
 
-bool moduleSet(const zint_symbol& s, int x) { return (s.encoded_data[0][x >> 3] >> (x & 7)) & 1; }
+bool moduleSet(const zint_symbol& s, int x, int row = 0) { return (s.encoded_data[row][x >> 3] >> (x & 7)) & 1; }
 
 }  // namespace
 
@@ -97,6 +97,30 @@ BarcodeSymbol encodeBarcode(const std::string& barType, const std::string& text,
                       symbol->symbology == BARCODE_UPCA || symbol->symbology == BARCODE_UPCA_CHK;
   result.text = digits ? reinterpret_cast<const char*>(symbol->text) : text;
   return result;
+}
+
+MatrixSymbol encodeQr(const std::string& data, QrErrorCorrection level) {
+  if (data.empty()) throw Error("QR code without data");
+  std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+  symbol->symbology = BARCODE_QRCODE;
+  symbol->input_mode = UNICODE_MODE;
+  // zint numbers the levels from 1 (L) to 4 (H), as the enum does.
+  if (level != QrErrorCorrection::Automatic) symbol->option_1 = static_cast<int>(level);
+  const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                                     static_cast<int>(data.size()));
+  if (status >= ZINT_ERROR) throw Error(std::string("QR code: ") + symbol->errtxt);
+  MatrixSymbol result;
+  result.size = symbol->width;
+  result.dark.reserve(static_cast<std::size_t>(symbol->width) * symbol->width);
+  for (int row = 0; row < symbol->rows; ++row)
+    for (int column = 0; column < symbol->width; ++column) result.dark.push_back(moduleSet(*symbol, column, row));
+  return result;
+}
+
+MatrixSymbol encodeBarcode2D(const std::string& barType, const std::string& data) {
+  if (!equalsIgnoreCase(barType, "bcCodeQR")) throw Error("2D bar code type " + barType + " is not supported");
+  // Readers guess the character set of a QR code's bytes, and guess Latin-1 accents wrong.
+  return encodeQr(withoutAccents(data), QrErrorCorrection::Medium);
 }
 
 }  // namespace report

@@ -19,6 +19,7 @@ struct Placed {
   View view;  // kind, geometry and resolved content; a Memo with empty text draws fill and frame
   Bytes image;
   BarcodeSymbol barcode;
+  MatrixSymbol matrix;  // a 2D code; size 0 when it could not be encoded
 };
 
 struct OutputPage {

@@ -26,4 +26,13 @@ inline TextBox textArea(const View& v) {
           v.height - i.top - i.bottom - 2 * v.gapY};
 }
 
+// The human-readable line under a bar code: the object's font, centred on one line.
+inline View barcodeCaption(const View& v) {
+  View caption = v;
+  caption.hAlign = HAlign::Center;
+  caption.wordWrap = false;
+  caption.rotation = 0;
+  return caption;
+}
+
 }  // namespace report

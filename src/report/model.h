@@ -48,7 +48,7 @@ enum class StretchMode { DontStretch, ActualHeight, MaxHeight, PartMaxHeight };
 enum class ShiftMode { DontShift, Always, WhenOverlapped };
 enum class FormatKind { Text, Numeric, DateTime, Boolean };
 enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
-enum class ViewKind { Memo, Picture, Line, Shape, Barcode, CheckBox, Unsupported };
+enum class ViewKind { Memo, Picture, Line, Shape, Barcode, Barcode2D, CheckBox, Unsupported };
 
 struct DisplayFormat {
   FormatKind kind = FormatKind::Text;
@@ -100,7 +100,7 @@ struct View {
   ShapeKind shape = ShapeKind::Rectangle;
   double curve = 0;
 
-  // Barcode
+  // Barcode and Barcode2D (a 2D code ignores rotation and checksum)
   std::string barType = "bcCode39", expression;
   bool calcCheckSum = false, showText = true, barAutoSize = true;
   double zoom = 1;

@@ -23,6 +23,7 @@ ViewKind viewKind(std::string_view className) {
   if (className == "TfrxLineView") return ViewKind::Line;
   if (className == "TfrxShapeView") return ViewKind::Shape;
   if (className == "TfrxBarCodeView") return ViewKind::Barcode;
+  if (className == "TfrxBarcode2DView") return ViewKind::Barcode2D;
   if (className == "TfrxCheckBoxView") return ViewKind::CheckBox;
   return ViewKind::Unsupported;
 }
@@ -106,7 +107,7 @@ void readPicture(const Node& node, View& v, Log& log) {
 }
 
 void readBarcode(const Node& node, View& v) {
-  v.barType = node.get("BarType", "bcCode39");
+  v.barType = node.get("BarType", v.kind == ViewKind::Barcode2D ? "bcCodeQR" : "bcCode39");
   v.expression = node.get("Expression");
   v.text = node.get("Text", "12345678");
   v.calcCheckSum = flag(node, "CalcCheckSum", false);
@@ -199,7 +200,8 @@ View readView(const Node& node, const Font& parentFont, Log& log) {
   switch (v.kind) {
     case ViewKind::Memo: readMemo(node, v); break;
     case ViewKind::Picture: readPicture(node, v, log); break;
-    case ViewKind::Barcode: readBarcode(node, v); break;
+    case ViewKind::Barcode:
+    case ViewKind::Barcode2D: readBarcode(node, v); break;
     case ViewKind::CheckBox: readCheckBox(node, v); break;
     default: break;
   }

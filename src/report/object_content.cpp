@@ -87,6 +87,10 @@ void resolveBarcode(Placed& p, const View& object, RunContext& run) {
   else value = expand(run.memoText(object), run, {}, view.name);
   view.text = value.toText(run.locale());
   try {
+    if (view.kind == ViewKind::Barcode2D) {
+      p.matrix = encodeBarcode2D(view.barType, view.text);
+      return;
+    }
     p.barcode = encodeBarcode(view.barType, view.text, view.calcCheckSum);
     view.text = p.barcode.text;  // with the check digit the symbology adds
   } catch (const Error& e) {
@@ -100,7 +104,8 @@ bool resolveContent(Placed& p, const View& object, RunContext& run) {
   switch (p.view.kind) {
     case ViewKind::Memo: resolveMemo(p, object, run); break;
     case ViewKind::Picture: resolvePicture(p, run); break;
-    case ViewKind::Barcode: resolveBarcode(p, object, run); break;
+    case ViewKind::Barcode:
+    case ViewKind::Barcode2D: resolveBarcode(p, object, run); break;
     case ViewKind::CheckBox:
       if (auto field = boundField(p.view, run)) p.view.checked = field->toBool();
       else if (!p.view.expression.empty()) p.view.checked = run.evaluateCondition(p.view.expression, p.view.name).toBool();

@@ -103,6 +103,7 @@ public:
       case ViewKind::Line: strokeLine(cr_, v.left, v.top, v.left + v.width, v.top + v.height, v.frame); break;
       case ViewKind::Shape: shape(v); break;
       case ViewKind::Barcode: barcode(p); break;
+      case ViewKind::Barcode2D: matrix(p); break;
       case ViewKind::CheckBox: checkBox(v); break;
       case ViewKind::Unsupported: break;
     }
@@ -239,10 +240,7 @@ private:
     fillBox(cr_, v);
     const bool sideways = v.rotation % 180 != 0;
     const double boxWidth = sideways ? v.height : v.width, boxHeight = sideways ? v.width : v.height;
-    View caption = v;
-    caption.hAlign = HAlign::Center;
-    caption.wordWrap = false;
-    caption.rotation = 0;
+    View caption = barcodeCaption(v);
     const double textHeight = v.showText ? text_.textHeight(caption, "0", -1) : 0;
     const int modules = p.barcode.modules;
     const double module = modules == 0 ? 0 : v.barAutoSize ? v.zoom : boxWidth / modules;
@@ -265,6 +263,33 @@ private:
       text_.draw(cr_, caption, v.text, {x0, boxHeight - textHeight, width, textHeight});
     }
     cairo_restore(cr_);
+    frameBox(cr_, v);
+  }
+
+  // Layout made the box the symbol's square (with its quiet zone) plus the caption under it.
+  void matrix(const Placed& p) {
+    const View& v = p.view;
+    const MatrixSymbol& symbol = p.matrix;
+    if (symbol.size == 0) return memo(v);  // the data as text, so the document still carries it
+    fillBox(cr_, v);
+    const double module = v.width / (symbol.size + 2 * MatrixSymbol::kQuietModules);
+    const double x0 = v.left + MatrixSymbol::kQuietModules * module, y0 = v.top + MatrixSymbol::kQuietModules * module;
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    setColor(cr_, 0x000000);
+    for (int row = 0; row < symbol.size; ++row)
+      for (int column = 0; column < symbol.size;) {
+        if (!symbol.at(row, column)) {
+          ++column;
+          continue;
+        }
+        const int start = column;
+        while (column < symbol.size && symbol.at(row, column)) ++column;
+        cairo_rectangle(cr_, x0 + start * module, y0 + row * module, (column - start) * module, module);
+      }
+    cairo_fill(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    if (v.showText)
+      text_.draw(cr_, barcodeCaption(v), v.text, {v.left, v.top + v.width, v.width, v.height - v.width});
     frameBox(cr_, v);
   }
 

@@ -1,33 +1,26 @@
 #include "report/qr_image.h"
 
-#include <zint.h>
-
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "report/error.h"
+#include "report/barcode.h"
 
 namespace report {
 
 namespace {
-struct SymbolDeleter {
-  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
-
-constexpr int kQuietModules = 4;
-
 void little(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-bool dark(const zint_symbol& s, int row, int column) {
-  return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1;
-}
-
 // Bottom-up rows of BGR pixels, each padded to four bytes, after the two headers.
-std::string bmp(const std::vector<std::vector<bool>>& modules, int scale) {
-  const int side = static_cast<int>(modules.size()) * scale;
+std::string bmp(const MatrixSymbol& symbol, int scale) {
+  constexpr int quiet = MatrixSymbol::kQuietModules;
+  const int modules = symbol.size + 2 * quiet;
+  const auto dark = [&](int row, int column) {
+    row -= quiet;
+    column -= quiet;
+    return row >= 0 && column >= 0 && row < symbol.size && column < symbol.size && symbol.at(row, column);
+  };
+  const int side = modules * scale;
   const int stride = (side * 3 + 3) / 4 * 4;
   std::string out;
   out += "BM";
@@ -47,7 +40,7 @@ std::string bmp(const std::vector<std::vector<bool>>& modules, int scale) {
   little(out, 0, 4);
   for (int y = side - 1; y >= 0; --y) {
     std::string line;
-    for (int x = 0; x < side; ++x) line.append(3, modules[y / scale][x / scale] ? '\0' : '\xff');
+    for (int x = 0; x < side; ++x) line.append(3, dark(y / scale, x / scale) ? '\0' : '\xff');
     line.resize(stride, '\0');
     out += line;
   }
@@ -56,19 +49,7 @@ std::string bmp(const std::vector<std::vector<bool>>& modules, int scale) {
 }  // namespace
 
 std::string qrImage(std::string_view data, int pixelsPerModule) {
-  if (data.empty()) throw Error("QR code without data");
-  std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-  symbol->symbology = BARCODE_QRCODE;
-  symbol->input_mode = UNICODE_MODE;
-  const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                     static_cast<int>(data.size()));
-  if (status >= ZINT_ERROR) throw Error(std::string("QR code: ") + symbol->errtxt);
-  const int size = symbol->width + 2 * kQuietModules;
-  std::vector<std::vector<bool>> modules(size, std::vector<bool>(size, false));
-  for (int row = 0; row < symbol->rows; ++row)
-    for (int column = 0; column < symbol->width; ++column)
-      modules[row + kQuietModules][column + kQuietModules] = dark(*symbol, row, column);
-  return bmp(modules, pixelsPerModule);
+  return bmp(encodeQr(std::string(data), QrErrorCorrection::Automatic), pixelsPerModule);
 }
 
 }  // namespace report

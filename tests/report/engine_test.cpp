@@ -5,6 +5,7 @@
 #include "pdf_probe.h"
 #include "report/barcode.h"
 #include "report/error.h"
+#include "report/model.h"
 
 namespace report {
 namespace {
@@ -225,6 +226,84 @@ TEST(Barcode, RefusesDataItsSymbologyCannotCarry) {
     EXPECT_THROW(encodeBarcode(type, data, false), Error) << type << " " << data;
   const BarcodeSymbol code = encodeBarcode("bcCode128", "FV-12", false);
   EXPECT_EQ(code.modules, 11 * 7 + 13) << "start, five characters, check, stop";
+}
+
+// The document mark of the demonstration company: about seventy characters.
+const char* const kLongMark = "(EMP)Comercializadora Andina del Valle S.A.S.(SUC)Principal(NUM)12(DOC)FV";
+
+TEST(Barcode2D, QrMatrixTakesTheVersionItsDataNeedsAndRefusesWhatCannotFit) {
+  const std::pair<std::string, int> sizes[] = {
+      {"FV-12", 21}, {kLongMark, 37}, {std::string(2331, 'x'), 177}};  // 2331 bytes: the most at level M
+  for (const auto& [data, size] : sizes) {
+    const MatrixSymbol symbol = encodeBarcode2D("bcCodeQR", data);
+    EXPECT_EQ(symbol.size, size) << data.size() << " bytes";
+    ASSERT_EQ(symbol.dark.size(), static_cast<std::size_t>(size * size));
+    // The finder pattern's top edge: seven dark modules, then its light separator.
+    for (int column = 0; column < 7; ++column) EXPECT_TRUE(symbol.at(0, column)) << column;
+    EXPECT_FALSE(symbol.at(0, 7));
+    EXPECT_FALSE(symbol.at(1, 1));
+  }
+  for (const auto& [type, data] : {std::pair<std::string, std::string>{"bcCodeQR", ""},
+                                   {"bcCodeQR", std::string(2332, 'x')}, {"bcCodePDF417", "FV-12"}})
+    EXPECT_THROW(encodeBarcode2D(type, data), Error) << type << " " << data.size();
+}
+
+std::string qrTemplate(const std::string& box, const std::string& barType = "bcCodeQR") {
+  return "<TfrxReport><TfrxReportPage Name=\"P\" PaperWidth=\"80\" PaperHeight=\"330\" LeftMargin=\"4\" "
+         "RightMargin=\"4\" EndlessHeight=\"True\"><TfrxReportTitle Name=\"T\" Height=\"160\" Width=\"272\" "
+         "Stretched=\"True\"><TfrxBarcode2DView Name=\"Codigo\" " + box + " BarType=\"" + barType + "\" "
+         "ShowText=\"False\" Expression=\"&#60;Barcode&#62;\"/>"
+         "<TfrxMemoView Name=\"Debajo\" Left=\"0\" Top=\"140\" Width=\"200\" Height=\"16\" Text=\"Debajo\"/>"
+         "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+}
+
+std::string scan(const Scratch& scratch, int dpi) {
+  const std::string png = scratch.path("page").string();
+  test::run("pdftoppm -r " + std::to_string(dpi) + " -png '" + scratch.path("out.pdf").string() + "' '" + png + "'");
+  return test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null || true");
+}
+
+// A box too small for 0.25 mm modules grows to them and moves what is under it down; a
+// roomy box is filled, square, on its shorter side; a size no page holds takes the minimum.
+TEST(Barcode2D, QrFillsItsBoxWithModulesTheReceiptPrinterCanPrint) {
+  const double minimum = 45 * 2 * 25.4 / 203 * kPxPerMm;  // 37 modules and the quiet zone, in px
+  const std::tuple<std::string, std::string, double> cases[] = {
+      {"small box", "Width=\"30\" Height=\"30\" AutoSize=\"False\"", minimum - 30},
+      {"wide box", "Width=\"260\" Height=\"120\" AutoSize=\"False\"", 0},
+      {"auto size", "Width=\"30\" Height=\"30\" Zoom=\"2\"", 45 * 2 - 30},
+      {"zoom out of range", "Width=\"30\" Height=\"30\" Zoom=\"1e308\"", minimum - 30},
+      {"box not a number", "Width=\"nan\" Height=\"30\" AutoSize=\"False\"", minimum - 30}};
+  for (const auto& [label, box, growth] : cases) {
+    SCOPED_TRACE(label);
+    Scratch scratch;
+    PrintRequest request;
+    request.variables = {{"Barcode", kLongMark}};
+    const PrintResult result = test::printXml(scratch, qrTemplate("Left=\"10\" Top=\"10\" " + box), request);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    const std::string scanned = scan(scratch, 203);
+    EXPECT_NE(scanned.find(std::string("QR-Code:") + kLongMark), std::string::npos) << scanned;
+    const double designTop = 10 * 72 / 25.4 + 140 * 0.75;  // points
+    EXPECT_NEAR(PdfProbe(scratch.path("out.pdf")).find("Debajo")->y, designTop + growth * 0.75, 3);
+  }
+}
+
+// A template may ask for a 2D type the engine does not draw, or data no symbol holds: the
+// print goes on with a warning and the data as text.
+TEST(Barcode2D, UndrawableCodeWarnsAndPrintsItsText) {
+  const std::pair<std::string, std::string> cases[] = {{"bcCodePDF417", "FV-12"}, {"bcCodeQR", std::string(3000, 'x')}};
+  for (const auto& [type, data] : cases) {
+    SCOPED_TRACE(type);
+    Scratch scratch;
+    PrintRequest request;
+    request.variables = {{"Barcode", data}};
+    const PrintResult result = test::printXml(
+        scratch, qrTemplate("Left=\"10\" Top=\"10\" Width=\"200\" Height=\"100\"", type), request);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find("Codigo: "), std::string::npos) << result.warnings[0];
+    EXPECT_NE(PdfProbe(scratch.path("out.pdf")).text().find(data.substr(0, 5)), std::string::npos);
+  }
 }
 
 }  // namespace

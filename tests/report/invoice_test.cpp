@@ -66,17 +66,27 @@ TEST_F(InvoiceTemplate, PrintsCustomerLinesTaxesWordsAndResolution) {
   EXPECT_NEAR(pages[0].height, 279.4 * 72 / 25.4, 0.5);
 }
 
-TEST_F(InvoiceTemplate, BarcodeScansBackToTheDocumentMark) {
-  ASSERT_TRUE(printInvoice("Carta").ok);
-  const std::string scanned = scanFirstPage(300);
-  EXPECT_TRUE(has(scanned, "CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV")) << scanned;
-}
-
-// A receipt printer has 203 dots per inch: a bar narrower than two of them does not scan.
-TEST_F(InvoiceTemplate, ReceiptBarcodeScansAtReceiptPrinterResolution) {
-  ASSERT_TRUE(printInvoice("Pos").ok);
-  const std::string scanned = scanFirstPage(203);
-  EXPECT_TRUE(has(scanned, "CODE-128:(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV")) << scanned;
+// A receipt printer has 203 dots per inch; the mark of a company with a long name is some
+// seventy characters, more than a bar code across the sheet can carry. Readers misread
+// accented letters, so the code carries them without accents.
+TEST_F(InvoiceTemplate, QrCodeOfALongCompanyNameScansAtReceiptPrinterResolution) {
+  const std::string longName = "(EMP)Comercializadora Andina del Valle S.A.S.(SUC)Principal(NUM)12(DOC)FV";
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"Pos", longName, longName},
+      {"Carta", longName, longName},
+      {"Pos", "(EMP)Panadería Sol(SUC)Principal(NUM)12(DOC)FV", "(EMP)Panaderia Sol(SUC)Principal(NUM)12(DOC)FV"}};
+  for (const auto& [papel, mark, read] : cases) {
+    SCOPED_TRACE(papel + " " + mark);
+    PrintRequest request = test::invoiceRequest(connection, 12, papel, scratch.path("Factura de Venta No.12.pdf"));
+    for (auto& [name, value] : request.variables)
+      if (name == "Barcode") value = mark;
+    const PrintResult result = print(request);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+    const std::string scanned = scanFirstPage(203);
+    EXPECT_TRUE(has(scanned, "QR-Code:" + read + "\n")) << scanned;
+    EXPECT_TRUE(has(pdf().text(), mark.substr(0, 15))) << "the mark is printed under the code too";
+  }
 }
 
 // Nine lines, three VAT rates, excluded and exempt lines and all four withholdings: the
