@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -297,8 +298,11 @@ void wholeTemplate(Fuzzer& fuzz, const std::filesystem::path& folder) {
   request.rowSets = {{"Fotos", fotos}};
   const std::string xml = templateXml(fuzz);
   std::FILE* file = std::fopen(request.templatePath.c_str(), "wb");
-  std::fwrite(xml.data(), 1, xml.size(), file);
-  std::fclose(file);
+  // Its folder taken away from under it (a cleaner of /tmp) is a failure of the run, not of the engine.
+  if (!file || std::fwrite(xml.data(), 1, xml.size(), file) != xml.size() || std::fclose(file) != 0) {
+    std::cerr << "report_fuzz: cannot write " << request.templatePath << '\n';
+    std::exit(2);
+  }
   report::print(request);  // ok or an error message: both fine, as long as the process lives
 }
 
