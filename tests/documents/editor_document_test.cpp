@@ -159,19 +159,7 @@ TEST_F(EditorTest, WithoutTheEditPermissionTheEditorChangesNothing) {
     f.press(ui::Key::Esc);
   }
   auto& s = clerk({perm::EditarFacturasVenta}, "8");
-  auto& ctx = common::context(s.session());
-  s.perform([&] {
-    ctx.vEmpresaDocumento = "Comercial Andina";
-    ctx.vSucursalDocumento = "Principal";
-    ctx.vCodigoDocumento = "FV";
-    ctx.vNombreDocumento = "Factura de Venta";
-    ctx.vNombreDocumentos = "Facturas de Venta";
-    ctx.vTipoTercero = "Cliente";
-    ctx.vNumeroDocumento = "1";
-    common::mainWindow(s.session()).timerAuxiliar.setEnabled(true);
-  });
-  s.runDueTimers();
-  auto f = s.form("TFormularioDocumentosForm");
+  auto f = openInvoice(s, "1");
   ASSERT_TRUE(f.visible());
   for (const char* control : {"editTercero", "editCodigo", "editCantidad", "comboEstado", "botonEliminar",
                               "botonGuardar", "botonTerceros", "botonProductos", "botonFormaPago", "editReteFuente",

@@ -53,6 +53,23 @@ class EditorTest : public ShellTest {
   }
   ui::test::FormDriver createInvoice(ui::test::TestSession& s) { return create(s, "kVentas", "Crear factura de venta"); }
 
+  // Opens the stored invoice FV-numero as the listing does: the deferred open of the main window.
+  ui::test::FormDriver openInvoice(ui::test::TestSession& s, const std::string& numero) {
+    auto& ctx = common::context(s.session());
+    s.perform([&] {
+      ctx.vEmpresaDocumento = "Comercial Andina";
+      ctx.vSucursalDocumento = "Principal";
+      ctx.vCodigoDocumento = "FV";
+      ctx.vNombreDocumento = "Factura de Venta";
+      ctx.vNombreDocumentos = "Facturas de Venta";
+      ctx.vTipoTercero = "Cliente";
+      ctx.vNumeroDocumento = numero;
+      common::mainWindow(s.session()).timerAuxiliar.setEnabled(true);
+    });
+    s.runDueTimers();
+    return s.form("TFormularioDocumentosForm");
+  }
+
   // Code, Tab, [price, Tab,] [discount, Tab,] quantity, Tab: as a clerk types a line.
   void line(ui::test::FormDriver& f, const std::string& codigo, const std::string& cantidad,
             std::optional<std::string> precio = {}, std::optional<std::string> descuento = {}) {

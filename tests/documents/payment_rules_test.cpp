@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <latch>
-#include <thread>
 
 #include "documents/document_payment.h"
 #include "documents/payment_instruments.h"
 #include "rules_fixture.h"
+#include "support/at_once.h"
 
 using documents::DocumentKey;
 using payments::Amounts;
@@ -126,19 +125,8 @@ TEST_F(PaymentRulesTest, ClerksRegisteringAtOnceShareTheCreditWithoutLosingAnyDe
   auto sessions = clerks(kClerks);
   std::vector<DocumentKey> invoices;
   for (const auto& c : sessions) invoices.push_back(invoice(c, 1000));
-  std::latch start(kClerks);
-  std::vector<std::string> results(kClerks);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kClerks; ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      try {
-        results[i] = pay(invoices[i], {.credito = 1000}, &sessions[i]).outcome.message;
-      } catch (const std::exception& e) {
-        results[i] = std::string("threw: ") + e.what();
-      }
-    });
-  for (auto& t : threads) t.join();
+  auto results = vq::test::atOnce(
+      kClerks, [&](int i) { return pay(invoices[i], {.credito = 1000}, &sessions[i]).outcome.message; });
 
   int accepted = 0;
   for (const std::string& r : results) {
@@ -203,20 +191,9 @@ TEST_P(InstrumentRulesTest, ANumberStoredByTwoSessionsAtOnceIsKeptOnce) {
   auto sessions = clerks(kClerks);
   std::vector<DocumentKey> invoices;
   for (const auto& c : sessions) invoices.push_back(invoice(c, 100000));
-  std::latch start(kClerks);
-  std::vector<std::string> results(kClerks);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kClerks; ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      try {
-        auto saved = payments::save(sessions[i], instrument(), apertura(invoices[i]), entry("N-7", 1000));
-        results[i] = saved.refusal.value_or("");
-      } catch (const std::exception& e) {
-        results[i] = std::string("threw: ") + e.what();
-      }
-    });
-  for (auto& t : threads) t.join();
+  auto results = vq::test::atOnce(kClerks, [&](int i) {
+    return payments::save(sessions[i], instrument(), apertura(invoices[i]), entry("N-7", 1000)).refusal.value_or("");
+  });
   EXPECT_EQ(std::count(results.begin(), results.end(), ""), 1);
   EXPECT_EQ(std::count(results.begin(), results.end(), instrument().yaExiste), kClerks - 1);
   EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + instrument().tabla), 1);

@@ -1,8 +1,7 @@
-#include <latch>
 #include <set>
-#include <thread>
 
 #include "rules_fixture.h"
+#include "support/at_once.h"
 
 using documents::DocumentKey;
 
@@ -20,24 +19,14 @@ TEST_F(DocumentRulesTest, TwentyClerksSellingAtOnceShareNoNumberAndLoseNoUnit) {
     clerks.back().vBodega = "Principal";
   }
 
-  std::latch start(kClerks);
   std::vector<DocumentKey> sold(kClerks);
-  std::vector<std::string> failures(kClerks);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kClerks; ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      try {
-        const common::SessionContext& clerk = clerks[i];
-        documents::leave(clerk, documents::create(clerk, "FV"));
-        sold[i] = documents::create(clerk, "FV");
-        documents::Outcome r = documents::addLine(clerk, sold[i], draft("P1", i + 1));
-        if (!r) failures[i] = r.message;
-      } catch (const std::exception& e) {
-        failures[i] = e.what();
-      }
-    });
-  for (auto& t : threads) t.join();
+  auto failures = vq::test::atOnce(kClerks, [&](int i) {
+    const common::SessionContext& clerk = clerks[i];
+    documents::leave(clerk, documents::create(clerk, "FV"));
+    sold[i] = documents::create(clerk, "FV");
+    documents::Outcome r = documents::addLine(clerk, sold[i], draft("P1", i + 1));
+    return r ? std::string() : r.message;
+  });
 
   for (int i = 0; i < kClerks; ++i) EXPECT_EQ(failures[i], "") << "clerk " << i;
   std::set<long long> numbers;

@@ -1,26 +1,14 @@
 // In a real browser, on the demo account: a sales invoice typed by keyboard only (code, Tab,
 // price, Tab, discount, Tab, quantity, Tab) for two products and a kit, then saved; the
 // stored lines and the stock of the default warehouse are read back from the database.
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
+import { demoAccount, focused, openNewInvoice, typeAndTab } from "./demo.mjs";
 import { expectText, w, withApp } from "./harness.mjs";
 
-const folder = process.env.VQ_TEST_START_FOLDER;
-const demo = execFileSync(process.env.VQ_DEMO_PROGRAM, ["--start-folder", folder]).toString();
-const clave = /demo@velquor\.test\s+password: (\S+)/.exec(demo)[1];
-const database = /\(database ([A-Za-z0-9_]+)/.exec(demo)[1];
+const demo = demoAccount();
+const { sql } = demo;
 const bodega = "BodegaPrincipal";
 const tracked = ["Producto terminado", "Producto fabricado", "Componente venta", "Ingrediente venta",
                  "Producto de alquiler"];
-
-// Rows of a statement on the demo database, as objects (the client prints tab-separated text).
-function sql(statement) {
-  const out = execFileSync("bash", [join(process.env.VQ_SOURCE_DIR, "scripts", "db.sh"), "sql", join(folder, "db")],
-                           { input: `USE \`${database}\`;\n${statement};\n` }).toString().trimEnd();
-  if (!out) return [];
-  const [head, ...rows] = out.split("\n").map((line) => line.split("\t"));
-  return rows.map((cells) => Object.fromEntries(head.map((name, i) => [name, cells[i]])));
-}
 
 const simple = sql("SELECT Plu FROM productos p WHERE Tipo = 'Producto terminado' AND Activo = 1 AND " +
                    "NOT EXISTS (SELECT 1 FROM componentes c WHERE c.Padre = p.Plu) AND " +
@@ -49,38 +37,9 @@ const antes = existencias();
 const ultimaLinea = Number(sql("SELECT IFNULL(MAX(Id), 0) AS id FROM documentos_detalle")[0].id);
 
 const F = "TFormularioDocumentosForm";
-async function focused(page, name) {
-  await page.waitForFunction((n) => document.activeElement?.closest("[data-w]")?.dataset.w === n, name);
-}
-// Replaces the focused box's text and leaves it with Tab once the server moved the focus there.
-async function typeAndTab(page, name, text) {
-  await focused(page, name);
-  await page.keyboard.press("Control+A");
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
-
 let numero;
 await withApp("", async (page) => {
-  // The default warehouse is this browser's cookie, read when the session starts.
-  await page.context().addCookies([{ name: "vBodega", value: bodega, url: page.url() }]);
-  await page.reload();
-  await page.locator(w("eCorreo", "TLoginFrame")).waitFor();
-  await page.fill(w("eCorreo", "TLoginFrame"), "demo@velquor.test");
-  await page.fill(w("eClave", "TLoginFrame"), clave);
-  await page.click(w("bLogin", "TLoginFrame"));
-  await page.click(w("bSeleccionar", "TSeleccionSucursalForm"));
-
-  await page.click(w("kVentas", "TMainMenuForm"));
-  await page.locator(w("pMenu", "TPopupMenuForm")).selectOption({ label: "Crear factura de venta" });
-  await expectText(page, w("labelTitulo", F), "Crear nueva Factura de Venta");
-  // The number comes with the opening; so does the offer to create the anonymous customer
-  // when the account has none, which the clerk declines.
-  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() !== "", w("labelNumero", F));
-  numero = (await page.locator(w("labelNumero", F)).textContent()).trim();
-  if (await page.locator('.vq-message[data-message="question"]').count())
-    await page.click('.vq-message [data-answer="no"]');
-
+  numero = await openNewInvoice(page, demo, bodega);
   for (const [i, l] of lineas.entries()) {
     await typeAndTab(page, "editCodigo", l.plu);
     await typeAndTab(page, "editPrecio", l.precio);

@@ -1,13 +1,11 @@
 // In a real browser, on the demo account: a new warehouse becomes this browser's default, a new
 // product gets a photo and an extra code, the product lookup finds it by that code and hands
 // its PLU to the screen that opened it, and a new customer is saved.
-import { execFileSync } from "node:child_process";
 import { join } from "node:path";
+import { demoAccount } from "./demo.mjs";
 import { expectText, w, withApp } from "./harness.mjs";
 
-const folder = process.env.VQ_TEST_START_FOLDER;
-const demo = execFileSync(process.env.VQ_DEMO_PROGRAM, ["--start-folder", folder]).toString();
-const clave = /demo@velquor\.test\s+password: (\S+)/.exec(demo)[1];
+const { clave } = demoAccount();
 const stamp = Date.now().toString().slice(-6);  // the demo account outlives a run
 const bodega = `Bodega${stamp}`, plu = `E2E${stamp}`, codigo = `SERIE-${stamp}`, cedula = `7${stamp}`;
 

@@ -1,23 +1,13 @@
 // In a real browser, on the demo account: a sales invoice to a customer with an e-mail, paid in
 // cash with change, printed into the viewer, and mailed to a local SMTP sink; the payment
 // columns are read back from the database and the mail from the sink.
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { connect, createServer } from "node:net";
-import { join } from "node:path";
+import { demoAccount, openNewInvoice, typeAndTab } from "./demo.mjs";
 import { expectText, w, withApp } from "./harness.mjs";
 
-const folder = process.env.VQ_TEST_START_FOLDER;
-const demo = execFileSync(process.env.VQ_DEMO_PROGRAM, ["--start-folder", folder]).toString();
-const clave = /demo@velquor\.test\s+password: (\S+)/.exec(demo)[1];
-const database = /\(database ([A-Za-z0-9_]+)/.exec(demo)[1];
-
-function sql(statement) {
-  const out = execFileSync("bash", [join(process.env.VQ_SOURCE_DIR, "scripts", "db.sh"), "sql", join(folder, "db")],
-                           { input: `USE \`${database}\`;\n${statement};\n` }).toString().trimEnd();
-  if (!out) return [];
-  const [head, ...rows] = out.split("\n").map((line) => line.split("\t"));
-  return rows.map((cells) => Object.fromEntries(head.map((name, i) => [name, cells[i]])));
-}
+const demo = demoAccount();
+const { sql } = demo;
 
 // The same sink the server tests use; it prints every message it receives.
 async function startSink() {
@@ -48,20 +38,9 @@ const cliente = sql("SELECT NumeroIdentificacion, CorreoElectronico FROM tercero
 const plu = sql("SELECT Plu FROM productos p WHERE Tipo = 'Producto terminado' AND Activo = 1 AND " +
                 "NOT EXISTS (SELECT 1 FROM componentes c WHERE c.Padre = p.Plu) AND " +
                 "NOT EXISTS (SELECT 1 FROM productos_codigos k WHERE k.Plu = p.Plu) ORDER BY Id LIMIT 1")[0].Plu;
-const anonimo = sql("SELECT COUNT(*) AS n FROM terceros WHERE NumeroIdentificacion = '*'")[0].n !== "0";
 const empresa = sql("SELECT RazonSocial FROM empresas ORDER BY Id LIMIT 1")[0].RazonSocial;
 
 const F = "TFormularioDocumentosForm", P = "TFormaPagoDocumentosForm", V = "TReportForm";
-async function focused(page, name) {
-  await page.waitForFunction((n) => document.activeElement?.closest("[data-w]")?.dataset.w === n, name);
-}
-async function typeAndTab(page, name, text) {
-  await focused(page, name);
-  await page.keyboard.press("Control+A");
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
-
 const { sink, port } = await startSink();
 process.env.VQ_TEST_SMTP = `127.0.0.1:${port}`;
 let numero;
@@ -71,23 +50,7 @@ try {
     page.on("response", (r) => {
       if ((r.headers()["content-type"] ?? "").startsWith("application/pdf")) pdfs.push(r);
     });
-    await page.context().addCookies([{ name: "vBodega", value: "BodegaPrincipal", url: page.url() }]);
-    await page.reload();
-    await page.locator(w("eCorreo", "TLoginFrame")).waitFor();
-    await page.fill(w("eCorreo", "TLoginFrame"), "demo@velquor.test");
-    await page.fill(w("eClave", "TLoginFrame"), clave);
-    await page.click(w("bLogin", "TLoginFrame"));
-    await page.click(w("bSeleccionar", "TSeleccionSucursalForm"));
-    await page.click(w("kVentas", "TMainMenuForm"));
-    await page.locator(w("pMenu", "TPopupMenuForm")).selectOption({ label: "Crear factura de venta" });
-    await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() !== "", w("labelNumero", F));
-    numero = (await page.locator(w("labelNumero", F)).textContent()).trim();
-    // Without an anonymous customer the editor offers to create one; the clerk declines.
-    if (!anonimo) {
-      await expectText(page, ".vq-message-text",
-                       "ERROR: No se encontró clientes con este número de identificación. Desea crear este cliente rápidamente?");
-      await page.click('.vq-message [data-answer="no"]');
-    }
+    numero = await openNewInvoice(page, demo, "BodegaPrincipal");
 
     // The customer first, then one line of two units at 1.000.
     await page.click(w("editTercero", F));

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "stock_fixture.h"
+#include "support/at_once.h"
 
 namespace {
 
@@ -18,24 +17,15 @@ template <class Line>
 int runSessions(const db::Settings& settings, Line line) {
   std::vector<std::unique_ptr<db::Connection>> connections;
   for (int i = 0; i < kSessions; ++i) connections.push_back(std::make_unique<db::Connection>(settings));
-  std::latch start(kSessions);
   std::atomic<int> committed{0};
-  std::vector<std::string> failures(kSessions);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kSessions; ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      try {
-        db::Transaction tx(*connections[i]);
-        if (line(tx, i)) {
-          tx.commit();
-          ++committed;
-        }
-      } catch (const std::exception& e) {
-        failures[i] = e.what();
-      }
-    });
-  for (auto& t : threads) t.join();
+  auto failures = vq::test::atOnce(kSessions, [&](int i) {
+    db::Transaction tx(*connections[i]);
+    if (line(tx, i)) {
+      tx.commit();
+      ++committed;
+    }
+    return std::string();
+  });
   for (int i = 0; i < kSessions; ++i) EXPECT_EQ(failures[i], "") << "session " << i;
   return committed;
 }

@@ -108,19 +108,7 @@ TEST_F(PrintingTest, TheReadOnlyEditorPrintsWithoutSaving) {
   }
   db().runScript("UPDATE documentos_maestro SET Letras = 'como estaba' WHERE Documento = 'FV' AND Numero = 1");
   auto& s = clerk({perm::EditarFacturasVenta}, "8");
-  auto& ctx = common::context(s.session());
-  s.perform([&] {
-    ctx.vEmpresaDocumento = "Comercial Andina";
-    ctx.vSucursalDocumento = "Principal";
-    ctx.vCodigoDocumento = "FV";
-    ctx.vNombreDocumento = "Factura de Venta";
-    ctx.vNombreDocumentos = "Facturas de Venta";
-    ctx.vTipoTercero = "Cliente";
-    ctx.vNumeroDocumento = "1";
-    common::mainWindow(s.session()).timerAuxiliar.setEnabled(true);
-  });
-  s.runDueTimers();
-  s.form("TFormularioDocumentosForm").click("botonImprimir");
+  openInvoice(s, "1").click("botonImprimir");
   EXPECT_THAT(s.messages(), IsEmpty());
   EXPECT_TRUE(s.form("TReportForm").visible());
   EXPECT_EQ(header("FV", 1).text("Letras"), "como estaba");
