@@ -41,7 +41,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vPassword", "", ""},
 }};
 
-const std::array<LimitKey, 48> kLimitKeys = {{
+const std::array<LimitKey, 49> kLimitKeys = {{
     {"vLoginFallosLibresCorreo", 3, 1, 1000},
     {"vLoginFallosBloqueoCorreo", 10, 1, 1000},
     {"vLoginFallosLibresDireccion", 10, 1, 100000},
@@ -53,8 +53,8 @@ const std::array<LimitKey, 48> kLimitKeys = {{
     {"vRegistrosPorHora", 3, 1, 10000},
     {"vClavesSimultaneas", 2, 1, 64},
     {"vClavesEsperaSegundos", 3, 0, 60},
-    {"vHilosTrabajo", 8, 1, 256},
-    {"vHilosMaximos", 32, 1, 1024},
+    {"vHilosTrabajo", 32, 1, 256},
+    {"vHilosMaximos", 64, 1, 1024},
     {"vHilosEsperaMs", 250, 10, 60000},
     {"vEventosEnCola", 8, 1, 1000},
     {"vEventoBytesMaximos", 1 << 20, 64 << 10, 16 << 20},
@@ -87,6 +87,7 @@ const std::array<LimitKey, 48> kLimitKeys = {{
     {"vDocumentoNumerosIntentos", 200, 1, 100000},
     {"vSeleccionMasivaMaxima", 500, 1, 100000},
     {"vMontoMaximo", 1000000000000LL, 1, 1000000000000000LL},
+    {"vImpresionesSimultaneas", 1, 1, 64},
     {"vPdfVidaMinutos", 24 * 60, 1, 366 * 24 * 60},
     {"vPdfBarridoMinutos", 60, 1, 24 * 60},
 }};

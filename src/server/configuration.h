@@ -33,7 +33,7 @@ struct LimitKey {
   long long defaultValue;
   long long minimum, maximum;
 };
-extern const std::array<LimitKey, 48> kLimitKeys;
+extern const std::array<LimitKey, 49> kLimitKeys;
 
 inline constexpr std::string_view kBuiltInTitle =
     "Velquor NET R.U.N.O - Software integrado de gestión empresarial";

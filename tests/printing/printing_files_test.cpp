@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "printing/company_templates.h"
 #include "printing/export_files.h"
+#include "printing/print_gate.h"
 #include "printing/print_variables.h"
 #include "ui/random.h"
 
@@ -104,3 +109,22 @@ TEST(CompanyTemplates, AFolderGetsTheOriginalsItLacksAndKeepsItsOwnEdits) {
 }
 
 }  // namespace
+
+// However many sessions print at once, no more than the gate's capacity run together.
+TEST(PrintGate, NoMorePrintsRunTogetherThanItsCapacity) {
+  printing::PrintGate gate(2);
+  std::atomic<int> running{0}, most{0};
+  std::vector<std::thread> prints;
+  for (int i = 0; i < 8; ++i)
+    prints.emplace_back([&] {
+      printing::PrintGate::Turn turn(gate);
+      int now = ++running;
+      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      --running;
+    });
+  for (auto& t : prints) t.join();
+  EXPECT_LE(most.load(), 2);
+  EXPECT_GE(most.load(), 1);
+}
