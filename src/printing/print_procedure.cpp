@@ -9,7 +9,7 @@
 #include "printing/TReportForm.h"
 #include "printing/company_templates.h"
 #include "printing/export_files.h"
-#include "printing/print_gate.h"
+#include "printing/print_lane.h"
 #include "printing/print_variables.h"
 #include "report/db_source.h"
 #include "report/engine.h"
@@ -48,11 +48,13 @@ std::optional<std::filesystem::path> imprimir(ui::Form& pantalla, const Trabajo&
   request.variables = trabajo.variables;
   if (trabajo.rowSets) request.rowSets = *trabajo.rowSets;
   request.budget = site.print.budget;
-  // The turn before the connection: a print waiting for its turn holds none.
-  PrintGate::Turn turno(printGate());
-  db::Lease conexion = ctx.company();
-  request.runQuery = report::queryRunner(*conexion, site.print.queries);
-  report::PrintResult result = report::print(request);
+  report::PrintResult result;
+  printLane().run([&] {
+    // Borrowed in the lane: a print waiting for its turn holds no connection.
+    db::Lease conexion = ctx.company();
+    request.runQuery = report::queryRunner(*conexion, site.print.queries);
+    result = report::print(request);
+  });
   for (const std::string& warning : result.warnings)
     std::cerr << "velquor: " << trabajo.plantilla << ".fr3: " << warning << '\n';
   if (!result.ok) {

@@ -10,7 +10,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "printing/export_files.h"
-#include "printing/print_gate.h"
+#include "printing/print_lane.h"
 #include "server/configuration.h"
 #include "server/limits.h"
 #include "server/schema.h"
@@ -86,7 +86,7 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
     checkLimitsAgree(config);
     password::setHashLimits(hashLimits(config));
     documents::rulesOptions() = documentRules(config);
-    printing::printGate().setCapacity(static_cast<int>(config.limit("vImpresionesSimultaneas")));
+    printing::printLane().setThreads(static_cast<int>(config.limit("vImpresionesSimultaneas")));
 
     auto shared = site(options, config);
     printing::ExportSweeper exports(options.startFolder, exportOptions(config));

@@ -9,7 +9,7 @@
 
 #include "printing/company_templates.h"
 #include "printing/export_files.h"
-#include "printing/print_gate.h"
+#include "printing/print_lane.h"
 #include "printing/print_variables.h"
 #include "ui/random.h"
 
@@ -110,21 +110,24 @@ TEST(CompanyTemplates, AFolderGetsTheOriginalsItLacksAndKeepsItsOwnEdits) {
 
 }  // namespace
 
-// However many sessions print at once, no more than the gate's capacity run together.
-TEST(PrintGate, NoMorePrintsRunTogetherThanItsCapacity) {
-  printing::PrintGate gate(2);
+// However many sessions print at once, no more run together than the lane has threads, and
+// what a print throws reaches the session that asked for it.
+TEST(PrintLane, RunsNoMoreAtOnceThanItsThreadsAndHandsBackFailures) {
+  printing::PrintLane lane(2);
   std::atomic<int> running{0}, most{0};
-  std::vector<std::thread> prints;
+  std::vector<std::thread> sessions;
   for (int i = 0; i < 8; ++i)
-    prints.emplace_back([&] {
-      printing::PrintGate::Turn turn(gate);
-      int now = ++running;
-      for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      --running;
+    sessions.emplace_back([&] {
+      lane.run([&] {
+        int now = ++running;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        --running;
+      });
     });
-  for (auto& t : prints) t.join();
+  for (auto& t : sessions) t.join();
   EXPECT_LE(most.load(), 2);
   EXPECT_GE(most.load(), 1);
+  EXPECT_THROW(lane.run([] { throw std::runtime_error("plantilla rota"); }), std::runtime_error);
 }
