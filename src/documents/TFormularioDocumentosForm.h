@@ -193,6 +193,7 @@ class TFormularioDocumentosForm : public ui::Form {
   // Printing (document_editor_print.cpp).
   void botonOpcionesClick();
   void botonImprimirClick();
+  std::string correoTercero();
 
   // Refuses a changing event of the read-only editor; true when refused.
   bool rechazado();

@@ -1,10 +1,16 @@
 // The document editor's printing: the paper format and the print of the open document.
 #include "common/session_context.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "masterdata/third_parties.h"
 #include "printing/TFormatoImpresionForm.h"
 #include "printing/print_procedure.h"
 
 void TFormularioDocumentosForm::botonOpcionesClick() { session().form<TFormatoImpresionForm>().show(); }
+
+std::string TFormularioDocumentosForm::correoTercero() {
+  auto tercero = masterdata::thirdParty(common::context(session()), encabezado_->text("Tercero"));
+  return tercero ? tercero->text("CorreoElectronico") : std::string();
+}
 
 // The read-only editor prints what is stored without saving.
 void TFormularioDocumentosForm::botonImprimirClick() {
@@ -16,7 +22,7 @@ void TFormularioDocumentosForm::botonImprimirClick() {
                                .codigo = key_.documento,
                                .nombre = std::string(tipo.nombre),
                                .numero = key_.numero,
-                               .tercero = encabezado_->text("Tercero"),
+                               .correo = correoTercero(),
                                .lineas = gDetalle.rowCount()};
   });
 }

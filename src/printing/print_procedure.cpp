@@ -64,14 +64,6 @@ std::optional<std::filesystem::path> imprimir(ui::Form& pantalla, const Trabajo&
   return request.outputPath;
 }
 
-std::string correoDe(const common::SessionContext& ctx, const std::string& tercero) {
-  auto row = ctx.company()
-                 ->query("SELECT CorreoElectronico FROM terceros WHERE NumeroIdentificacion = :Tercero LIMIT 1")
-                 .bind("Tercero", tercero)
-                 .optional();
-  return row ? row->text("CorreoElectronico") : std::string();
-}
-
 }  // namespace
 
 bool imprimirListado(ui::Form& pantalla, const Listado& listado) {
@@ -102,7 +94,7 @@ bool imprimirDocumento(ui::Form& editor, const std::function<std::optional<Docum
   if (!pdf) return false;
   std::string numero = std::to_string(d.numero);
   editor.session().form<TReportForm>().mostrar(
-      {.destinatario = correoDe(ctx, d.tercero),
+      {.destinatario = d.correo,
        .empresa = d.empresa,
        .documento = d.nombre,
        .numero = numero,

@@ -37,7 +37,7 @@ struct Documento {
   std::string codigo;  // "FV"
   std::string nombre;  // "Factura de Venta": the template's name
   long long numero = 0;
-  std::string tercero;  // whose e-mail the viewer offers to send it to
+  std::string correo;   // the counterpart's e-mail, which the viewer offers to send it to
   std::size_t lineas = 0;
 };
 
