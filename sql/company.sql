@@ -500,3 +500,174 @@ CREATE TABLE IF NOT EXISTS documentos_totales (
   Costo DECIMAL(40,10) NOT NULL DEFAULT 0,
   PRIMARY KEY (Empresa, Sucursal, Documento, Numero)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Inventory movement documents
+-- ---------------------------------------------------------------------------------------
+
+-- The concepts a movement document or voucher offers, per document code. A code that has
+-- none gets a starting set, so that a new company can record its first entry at once.
+CREATE TABLE IF NOT EXISTS conceptos (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Nombre VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Mostrar TINYINT(1) NOT NULL DEFAULT 1,
+  PRIMARY KEY (Id),
+  KEY ix_conceptos_documento (Documento)
+) ENGINE=InnoDB;
+
+INSERT INTO conceptos (Nombre, Documento, Mostrar)
+  SELECT n.Nombre, n.Documento, 1
+    FROM (SELECT 'Inventario inicial' AS Nombre, 'EP' AS Documento
+          UNION ALL SELECT 'Entrada general', 'EP'
+          UNION ALL SELECT 'Salida general', 'SP'
+          UNION ALL SELECT 'Consumo interno', 'SP'
+          UNION ALL SELECT 'Averías', 'SP'
+          UNION ALL SELECT 'Conteo físico', 'AJ'
+          UNION ALL SELECT 'Traslado', 'TR') n
+    WHERE NOT EXISTS (SELECT 1 FROM conceptos c WHERE c.Documento = n.Documento);
+
+-- Entries (EP), exits (SP), adjustments (AJ) and transfers (TR) share one header layout.
+-- Sucursal and Concepto are as wide as the names they hold.
+CREATE TABLE IF NOT EXISTS entradas_maestro (
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Registrada',
+  Concepto VARCHAR(50) NOT NULL DEFAULT 'Seleccione',
+  Usuario VARCHAR(20) NOT NULL DEFAULT '',
+  Fecha DATE NULL DEFAULT NULL,
+  Hora TIME NULL DEFAULT NULL,
+  SubTotal DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Iva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Total DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Empresa, Sucursal, Numero),
+  KEY ix_entradas_maestro_estado (Estado),
+  KEY ix_entradas_maestro_fecha (Fecha)
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS salidas_maestro LIKE entradas_maestro;
+CREATE TABLE IF NOT EXISTS ajustes_maestro LIKE entradas_maestro;
+CREATE TABLE IF NOT EXISTS traslados_maestro LIKE entradas_maestro;
+
+-- Codigo is the code as typed, as wide as the extra codes it may be.
+CREATE TABLE IF NOT EXISTS entradas_detalle (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Codigo VARCHAR(50) NOT NULL DEFAULT '',
+  Plu VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Bodega VARCHAR(20) NOT NULL DEFAULT '',
+  Cantidad DOUBLE NOT NULL DEFAULT 0,
+  Costo DOUBLE NOT NULL DEFAULT 0,
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_entradas_detalle_documento (Empresa, Sucursal, Numero),
+  KEY ix_entradas_detalle_plu (Plu),
+  KEY ix_entradas_detalle_codigo (Codigo)
+) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS salidas_detalle LIKE entradas_detalle;
+
+CREATE TABLE IF NOT EXISTS ajustes_detalle (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Codigo VARCHAR(50) NOT NULL DEFAULT '',
+  Plu VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Bodega VARCHAR(20) NOT NULL DEFAULT '',
+  CantidadSistema DOUBLE NOT NULL DEFAULT 0,
+  CantidadFisica DOUBLE NOT NULL DEFAULT 0,
+  CantidadAjustada DOUBLE NOT NULL DEFAULT 0,
+  Costo DOUBLE NOT NULL DEFAULT 0,
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_ajustes_detalle_documento (Empresa, Sucursal, Numero),
+  KEY ix_ajustes_detalle_plu (Plu)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS traslados_detalle (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Codigo VARCHAR(50) NOT NULL DEFAULT '',
+  Plu VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  BodegaOrigen VARCHAR(20) NOT NULL DEFAULT '',
+  BodegaDestino VARCHAR(20) NOT NULL DEFAULT '',
+  Cantidad DOUBLE NOT NULL DEFAULT 0,
+  Costo DOUBLE NOT NULL DEFAULT 0,
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_traslados_detalle_documento (Empresa, Sucursal, Numero),
+  KEY ix_traslados_detalle_plu (Plu)
+) ENGINE=InnoDB;
+
+-- How many labels of each product the next label print makes.
+ALTER TABLE productos ADD COLUMN IF NOT EXISTS CantidadEtiquetas INT NOT NULL DEFAULT 0;
+
+-- ---------------------------------------------------------------------------------------
+-- Returns
+-- ---------------------------------------------------------------------------------------
+
+-- A return crosses one sales or purchase document of its company and branch and moves its
+-- lines back; the inventory reports read them with the other movements.
+CREATE TABLE IF NOT EXISTS devoluciones_maestro (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Registrada',
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Concepto VARCHAR(50) NOT NULL DEFAULT '',
+  Usuario VARCHAR(20) NOT NULL DEFAULT '',
+  SubTotal DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Iva DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Total DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Fecha DATE NULL DEFAULT NULL,
+  Hora TIME NULL DEFAULT NULL,
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
+  NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
+  Contabilizado TINYINT(1) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_devoluciones_maestro_numero (Empresa, Sucursal, Numero),
+  KEY ix_devoluciones_maestro_cruce (Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce),
+  KEY ix_devoluciones_maestro_fecha (Fecha)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS devoluciones_detalle (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Numero INT NOT NULL,
+  Codigo VARCHAR(50) NOT NULL DEFAULT '',
+  Plu VARCHAR(20) NOT NULL DEFAULT '',
+  Nombre VARCHAR(100) NOT NULL DEFAULT '',
+  Cantidad DOUBLE NOT NULL DEFAULT 0,
+  Precio DOUBLE NOT NULL DEFAULT 0,
+  Costo DOUBLE NOT NULL DEFAULT 0,
+  Descuento DOUBLE NOT NULL DEFAULT 0,
+  PrecioConDescuento DOUBLE NOT NULL DEFAULT 0,
+  Iva VARCHAR(20) NOT NULL DEFAULT '',
+  IpoConsumo DOUBLE NOT NULL DEFAULT 0,
+  CostoGravado DOUBLE NOT NULL DEFAULT 0,
+  CostoExcluido DOUBLE NOT NULL DEFAULT 0,
+  CostoExcento DOUBLE NOT NULL DEFAULT 0,
+  CostoIva DOUBLE NOT NULL DEFAULT 0,
+  Tipo VARCHAR(20) NOT NULL DEFAULT '',
+  Bodega VARCHAR(20) NOT NULL DEFAULT '',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY ix_devoluciones_detalle_documento (Empresa, Sucursal, Numero),
+  KEY ix_devoluciones_detalle_plu (Plu)
+) ENGINE=InnoDB;

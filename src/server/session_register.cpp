@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/work_tables.h"
 #include "db/transaction.h"
 
 namespace server {
@@ -26,6 +27,7 @@ void closeSession(common::SessionContext& ctx, std::int64_t clockMs) {
       .bind("Duracion", formatDuration(seconds))
       .bind("Registro", ctx.registro)
       .execute();
+  common::dropWorkTables(ctx);
   ctx.registro = 0;
 }
 
