@@ -69,9 +69,9 @@ TEST_F(CatalogueTest, OpeningEntriesOfLaterCallsTakeTheNextNumbersAndMoveOnlyThe
   auto& c = company.connection();
   for (const char* bodega : {"Central", "Sur"}) {
     std::string column = db::Identifier::checked(bodega).quoted();
-    EXPECT_EQ(c.query("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT Plu, SUM(Cantidad) AS q FROM entradas_detalle "
-                      "WHERE Bodega = :Bodega GROUP BY Plu) e ON (e.Plu = p.Plu) WHERE ABS(p." + column +
-                      " - COALESCE(e.q, 0)) > 0.001")
+    EXPECT_EQ(c.query("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT Plu, SUM(Cantidad) AS q "
+                      "FROM entradas_detalle WHERE Bodega = :Bodega GROUP BY Plu) e ON (e.Plu = p.Plu) "
+                      "WHERE ABS(p." + column + " - COALESCE(e.q, 0)) > 0.001")
                   .bind("Bodega", bodega)
                   .one()[0]
                   .integer(),

@@ -167,9 +167,13 @@ TEST_F(DemoAccountTest, ItsStockIsExactlyWhatOneRegisteredOpeningEntryPerWarehou
 
   // One "Inventario inicial" per warehouse, registered in the main branch by the master user.
   EXPECT_EQ(inDemo("SELECT COUNT(*) FROM entradas_maestro"), 3);
-  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM entradas_maestro m WHERE m.Estado <> 'Registrada' OR m.Sucursal <> "
-                   "'Principal' OR m.Concepto NOT IN (SELECT Nombre FROM conceptos WHERE Documento = 'EP' AND "
-                   "Mostrar = 1) OR m.Usuario <> '" + identity.usuarios[0].numero + "'"),
+  EXPECT_EQ(demoDatabase()
+                ->query("SELECT COUNT(*) FROM entradas_maestro m WHERE m.Estado <> 'Registrada' OR m.Sucursal <> "
+                        "'Principal' OR m.Usuario <> :Usuario OR m.Concepto NOT IN (SELECT Nombre FROM conceptos "
+                        "WHERE Documento = 'EP' AND Mostrar = 1)")
+                .bind("Usuario", identity.usuarios[0].numero)
+                .one()[0]
+                .integer(),
             0);
   EXPECT_THAT(texts("SELECT Bodega FROM entradas_detalle GROUP BY Bodega HAVING COUNT(DISTINCT Numero) = 1"),
               UnorderedElementsAre(bodegas[0], bodegas[1], bodegas[2]));
@@ -204,8 +208,9 @@ TEST_F(DemoAccountTest, ItsStockIsExactlyWhatOneRegisteredOpeningEntryPerWarehou
               0)
         << b;
   }
-  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT l.Plu, SUM(l.Cantidad) AS q FROM (" + registered +
-                   ") l GROUP BY l.Plu) e ON (e.Plu = p.Plu) WHERE ABS(p.Stock - COALESCE(e.q, 0)) > 0.001"),
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT l.Plu, SUM(l.Cantidad) AS q FROM (" +
+                   registered + ") l GROUP BY l.Plu) e ON (e.Plu = p.Plu) "
+                   "WHERE ABS(p.Stock - COALESCE(e.q, 0)) > 0.001"),
             0);
   EXPECT_GT(inDemo("SELECT COUNT(*) FROM entradas_detalle"), 3000);
 
@@ -223,7 +228,8 @@ TEST_F(DemoAccountTest, ItsStockIsExactlyWhatOneRegisteredOpeningEntryPerWarehou
                                       "TABLE_SCHEMA = DATABASE() AND DATA_TYPE IN ('date', 'datetime', 'timestamp') "
                                       "AND NOT (TABLE_NAME = 'entradas_maestro' AND COLUMN_NAME = 'Fecha')")
                               .all()) {
-    std::string table = db::Identifier::checked(c[0].text()).quoted(), column = db::Identifier::checked(c[1].text()).quoted();
+    std::string table = db::Identifier::checked(c[0].text()).quoted();
+    std::string column = db::Identifier::checked(c[1].text()).quoted();
     EXPECT_EQ(inDemo("SELECT COUNT(*) FROM " + table + " WHERE " + column +
                      " <= (SELECT MAX(Fecha) FROM entradas_maestro)"),
               0)
