@@ -353,5 +353,53 @@ TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
   }
 }
 
+TEST_F(TemplateCheck, MovementDocumentsShowTheirOwnColumnsAndTheirMark) {
+  const std::map<std::string, std::string> columns = {{"Entrada de productos", "Cantidad"},
+                                                      {"Salida de productos", "Cantidad"},
+                                                      {"Ajuste de inventario", "Cantidad Ajustada"},
+                                                      {"Traslado de productos", "Bodega Sur"}};
+  for (const auto& [name, type] : kMovements) {
+    for (const std::string papel : {"Carta", "Pos"}) {
+      SCOPED_TRACE(name + " " + papel);
+      const PrintRequest r = request(originales() / (name + ".fr3"), 1, papel);
+      ASSERT_TRUE(print(r).ok);
+      const std::string text = test::PdfProbe(r.outputPath).text();
+      EXPECT_NE(text.find(papel == "Pos" ? name + " No. 1" : "No. 1"), std::string::npos) << text;
+      EXPECT_NE(text.find("Procesado por"), std::string::npos) << text;
+      EXPECT_NE(text.find("Conteo de fin de mes"), std::string::npos) << text;
+      EXPECT_NE(text.find("Items: 9"), std::string::npos) << text;
+      EXPECT_NE(text.find("(DOC)" + type.code), std::string::npos) << text;
+      if (papel == "Carta") EXPECT_NE(text.find(columns.at(name)), std::string::npos) << text;
+    }
+  }
+  // The mark is a QR code: a company name of any length fits it.
+  const PrintRequest r = request(originales() / "Entrada de productos.fr3", 1, "Carta");
+  ASSERT_TRUE(print(r).ok);
+  const std::string png = scratch.path("entrada").string();
+  test::run("pdftoppm -r 150 -png '" + r.outputPath.string() + "' '" + png + "'");
+  EXPECT_NE(test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null || true")
+                .find("QR-Code:(EMP)" + company_->empresa() + "(SUC)" + company_->sucursal() + "(NUM)1(DOC)EP"),
+            std::string::npos);
+}
+
+// "Saldo" heads the balance column and starts each product's "Saldo Final:".
+TEST_F(TemplateCheck, TheKardexShowsTheBalanceColumnOnlyPerTransaction) {
+  for (const std::string saldos : {"Por producto", "Por transacción y producto"}) {
+    SCOPED_TRACE(saldos);
+    PrintRequest r = request(originales() / "Kardex.fr3", 1, "");
+    for (auto& [variable, value] : r.variables)
+      if (variable == "Saldos") value = saldos;
+    ASSERT_TRUE(print(r).ok);
+    const test::PdfProbe probe(r.outputPath);
+    int titles = 0, finals = 0;
+    for (const test::Word& w : probe.words()) {
+      titles += w.text == "Saldo";
+      finals += w.text == "Final:";
+    }
+    ASSERT_GT(finals, 0);
+    EXPECT_EQ(titles, saldos == "Por producto" ? finals : 2 * finals);
+  }
+}
+
 }  // namespace
 }  // namespace report
