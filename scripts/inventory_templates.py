@@ -16,6 +16,12 @@ MONEY = "$ #,##0.00"
 QUANTITY = "#,##0.00"
 
 
+# Column titles on two lines where a column is narrower than its title.
+def wrapped_titles(columns):
+    return [m.replace('Height="18"', 'Height="30"', 1).replace('WordWrap="False"', 'WordWrap="True"', 1)
+            for m in column_titles(columns)]
+
+
 def red_when_negative():
     return [("Highlight.Font.Color", RED), ("Highlight.Font.Style", 1), ("Highlight.Condition", "Value < 0")]
 
@@ -192,7 +198,7 @@ def document_letter_page(title, columns):
                                           ("OnBeforePrint", "SelloEstadoOnBeforePrint")])
     bands = [
         band("TfrxPageHeader", "EncabezadoPagina", 20, 110, header),
-        band("TfrxHeader", "EncabezadoLineas", 150, 18, column_titles(columns), ReprintOnNewPage="True"),
+        band("TfrxHeader", "EncabezadoLineas", 150, 30, wrapped_titles(columns), ReprintOnNewPage="True"),
         band("TfrxMasterData", "Lineas", 190, 16, column_cells(columns, "Detalle"), DataSet="qDetalle",
              DataSetName="Detalle", RowCount="0", **{"Frame.Color": LINE, "Frame.Typ": "8"}),
         band("TfrxReportSummary", "Totales", 400, 106, summary, Stretched="True"),
@@ -351,7 +357,7 @@ def costo():
         page_header("Informe de costo de inventario",
                     "Grupo: [Grupo]   Bodega: [Bodega]   Producto: [IIF(<Plu> = '%%', 'Todos', <Plu>)]   "
                     "Del [FechaInicial] al [FechaFinal]"),
-        band("TfrxHeader", "EncabezadoLineas", 110, 18, column_titles(columns), ReprintOnNewPage="True"),
+        band("TfrxHeader", "EncabezadoLineas", 110, 30, wrapped_titles(columns), ReprintOnNewPage="True"),
         band("TfrxMasterData", "Lineas", 140, 16, cells, DataSetName="costo", RowCount="0",
              **{"Frame.Color": LINE, "Frame.Typ": "8"}),
         band("TfrxReportSummary", "Resumen", 700, 46, totals),
@@ -395,7 +401,7 @@ end."""
     bands = [
         page_header("Informe de existencias",
                     "Grupo: [Grupo]   Bodega: [Bodega]   Stock: [Stock]   Producto: [Plu]"),
-        band("TfrxHeader", "EncabezadoLineas", 110, 18, column_titles(columns), ReprintOnNewPage="True"),
+        band("TfrxHeader", "EncabezadoLineas", 110, 30, wrapped_titles(columns), ReprintOnNewPage="True"),
         band("TfrxMasterData", "Lineas", 140, 16, cells, DataSetName="ConsultaExistencias", RowCount="0",
              **{"Frame.Color": LINE, "Frame.Typ": "8"}),
         band("TfrxReportSummary", "Resumen", 700, 86, totals),

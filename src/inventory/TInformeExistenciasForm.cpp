@@ -1,5 +1,7 @@
 #include "inventory/TInformeExistenciasForm.h"
 
+#include <algorithm>
+
 #include "common/choice_items.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"

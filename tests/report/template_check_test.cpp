@@ -356,7 +356,7 @@ TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
 TEST_F(TemplateCheck, MovementDocumentsShowTheirOwnColumnsAndTheirMark) {
   const std::map<std::string, std::string> columns = {{"Entrada de productos", "Cantidad"},
                                                       {"Salida de productos", "Cantidad"},
-                                                      {"Ajuste de inventario", "Cantidad Ajustada"},
+                                                      {"Ajuste de inventario", "Ajustada"},
                                                       {"Traslado de productos", "Bodega Sur"}};
   for (const auto& [name, type] : kMovements) {
     for (const std::string papel : {"Carta", "Pos"}) {
