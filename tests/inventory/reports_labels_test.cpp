@@ -63,12 +63,17 @@ TEST_F(LabelsTest, EditedCountsAreCheckedKeptThroughASearchAndStored) {
   EXPECT_EQ(stored("P2"), 0);
   EXPECT_EQ(stored("P3"), 0);
 
-  // Three labels of P1 and none of the others, each with its prices in letters.
+  // Three labels of P1 and none of the others, each with its prices in letters and the
+  // product's newest QR picture (two stored rows do not double the labels).
+  db().runScript("INSERT INTO fotografias (Modulo, Enlace, Imagen, Tipo) VALUES "
+                 "('Productos', 'P1', 'viejo', 'QR'), ('Productos', 'P1', 'nuevo', 'QR'), ('Productos', 'P1', 'x', 'Foto')");
   const report::Dataset filas = inventory::filasEtiquetas(common::context(s.session()));
   ASSERT_EQ(filas.rows.size(), 3u);
   for (const auto& fila : filas.rows) {
     EXPECT_EQ(*fila[0].get<std::string>(), "P1");
     EXPECT_EQ(*fila[7].get<std::string>(), "UOO") << "PrecioPublico 200";
+    ASSERT_NE(fila[14].get<report::Bytes>(), nullptr);
+    EXPECT_EQ(*fila[14].get<report::Bytes>()->data, "nuevo");
   }
 }
 

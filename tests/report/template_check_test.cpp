@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -398,6 +399,36 @@ TEST_F(TemplateCheck, TheKardexShowsTheBalanceColumnOnlyPerTransaction) {
     }
     ASSERT_GT(finals, 0);
     EXPECT_EQ(titles, saldos == "Por producto" ? finals : 2 * finals);
+  }
+}
+
+// Pixels of a strong red on the first page: the figures highlighted as negative.
+int redPixels(const test::Scratch& scratch, const fs::path& pdf) {
+  const std::string base = scratch.path("rojo").string();
+  test::run("pdftoppm -r 60 -singlefile '" + pdf.string() + "' '" + base + "'");
+  std::ifstream in(base + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int red = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) red += rgb[i] > 180 && rgb[i + 1] < 90 && rgb[i + 2] < 90;
+  return red;
+}
+
+TEST_F(TemplateCheck, NegativeCostTotalsPrintInRed) {
+  for (const std::string sign : {"", "-"}) {
+    SCOPED_TRACE(sign.empty() ? "positive" : "negative");
+    PrintRequest r = request(originales() / "Informe de costo de inventario.fr3", 1, "");
+    r.rowSets = {{"costo", r.runQuery("SELECT Plu, Nombre, Costo AS CostoActual, PrecioPublico AS PrecioActual, "
+                                      "Stock + 1 AS Entradas, 0 AS Salidas, " + sign + "(Stock + 1) AS Saldo, "
+                                      "0 AS CostoEntradas, 0 AS CostoSalidas, " + sign + "Costo * (Stock + 1) AS "
+                                      "TotalCostoInventario FROM productos ORDER BY Nombre LIMIT 3", {})}};
+    const PrintResult result = print(r);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(redPixels(scratch, r.outputPath) > 0, !sign.empty());
   }
 }
 
