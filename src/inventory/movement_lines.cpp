@@ -45,7 +45,7 @@ std::optional<double> lineQuantity(const MovementKind& kind, const CodeCheck& ch
                                    MovementOutcome& refusal) {
   if (check.serial) return 1.0;
   // An empty box reads 0, which a count would take for a real count of nothing.
-  if (text.find_first_of("0123456789") == std::string_view::npos) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) {
     refusal = refuse(MovementRefusal::Cantidad, "Digite la cantidad del producto");
     return std::nullopt;
   }
