@@ -101,6 +101,14 @@ TEST_F(MovementScreensTest, AnAdjustmentStoresTheCountedDifferenceAndRefusesKits
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: Este es un producto compuesto por otros productos por lo que no "
                                         "procesa inventario propio y no se puede ajustar"));
   EXPECT_EQ(f.text("editCodigo"), "");
+  s.clearMessages();
+
+  // Another session drops the warehouse after the box was filled: the line is refused, told.
+  f.pick("comboBodega", "Sur");
+  db().runScript("DELETE FROM bodegas WHERE Nombre = 'Sur'; ALTER TABLE productos DROP COLUMN Sur;");
+  linea(f, "P1", "3");
+  EXPECT_THAT(s.messages(), ElementsAre(testing::StartsWith("ERROR: ")));
+  EXPECT_EQ(f.text("labelItems"), "Items: 1");
 }
 
 TEST_F(MovementScreensTest, ATransferMovesBetweenWarehousesAndLeavesTheTotalStock) {
