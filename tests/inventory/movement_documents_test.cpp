@@ -53,6 +53,11 @@ TEST_F(MovementTest, AReusedNumberKeepsItsLinesAndEditingAnAbandonedOneRegisters
   inventory::reopenMovement(ctx, ep);
   EXPECT_EQ(header(ep).text("Estado"), "Registrada");
   EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = 'EDITA ENTRADA DE PRODUCTOS'"), 1);
+
+  // A number with a line is no longer free for the next document.
+  set("UPDATE entradas_maestro SET Estado = 'Iniciada'");
+  added(ep, "P1", "1");
+  EXPECT_EQ(header(ep).text("Estado"), "Registrada");
 }
 
 TEST_F(MovementTest, TheHeaderStoresOnlyAConceptOfItsKindAValidDateAndShortObservations) {
@@ -79,6 +84,8 @@ TEST_F(MovementTest, TheHeaderStoresOnlyAConceptOfItsKindAValidDateAndShortObser
     EXPECT_EQ(inventory::storeMovementHeader(ctx, sp, change, Modo::Editando).refusal, MovementRefusal::Datos);
   EXPECT_EQ(header(sp).text("Fecha"), "2026-02-28");
   EXPECT_TRUE(inventory::storeMovementHeader(ctx, sp, {.observaciones = std::string(255, 'x')}, Modo::Editando));
+  set("UPDATE conceptos SET Mostrar = 0 WHERE Nombre = 'Averías'");
+  EXPECT_TRUE(inventory::storeMovementHeader(ctx, sp, {.concepto = "Averías"}, Modo::Editando));
 }
 
 TEST_F(MovementTest, ConceptsAndWarehousesAreThoseOfTheKindAndTheCompany) {
