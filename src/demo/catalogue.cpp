@@ -8,6 +8,7 @@
 #include "db/identifier.h"
 #include "db/transaction.h"
 #include "demo/bulk_insert.h"
+#include "demo/opening_stock.h"
 #include "demo/random.h"
 #include "demo/word_lists.h"
 #include "masterdata/ean13.h"
@@ -20,12 +21,17 @@ namespace {
 
 constexpr double kPresentationFactor[] = {1.0, 1.85, 3.4, 6.2};
 
+struct SerialUnit {
+  std::string codigo;
+  std::size_t bodega;  // index of its warehouse
+};
+
 struct Product {
   std::string plu, nombre, marca;
   const ProductLine* line;
   double costo = 0;
   std::vector<double> cantidades;  // one per warehouse
-  std::vector<std::string> seriales;
+  std::vector<SerialUnit> seriales;
 };
 
 struct Component {
@@ -53,9 +59,9 @@ std::uint64_t firstNumber(db::Connection& c) {
   return static_cast<std::uint64_t>(std::max<std::int64_t>(highest, 1000)) + 1;
 }
 
-std::vector<std::string> warehouseColumns(db::Connection& c) {
-  std::vector<std::string> columns;
-  for (const std::string& name : masterdata::warehouseColumns(c)) columns.push_back(db::Identifier::checked(name).quoted());
+std::vector<db::Identifier> warehouseColumns(db::Connection& c) {
+  std::vector<db::Identifier> columns;
+  for (const std::string& name : masterdata::warehouseColumns(c)) columns.push_back(db::Identifier::checked(name));
   return columns;
 }
 
@@ -114,8 +120,9 @@ private:
     if (warehouses_ == 0) return;
     auto units = random_.between(1, 5);
     for (std::int64_t u = 0; u < units; ++u) {
-      p.seriales.push_back("SN" + std::to_string(number * 100 + static_cast<std::uint64_t>(u)));
-      p.cantidades[static_cast<std::size_t>(u) % warehouses_] += 1;
+      std::size_t bodega = static_cast<std::size_t>(u) % warehouses_;
+      p.seriales.push_back({"SN" + std::to_string(number * 100 + static_cast<std::uint64_t>(u)), bodega});
+      p.cantidades[bodega] += 1;
     }
   }
 
@@ -142,17 +149,18 @@ private:
   std::vector<Component> components_;
 };
 
-std::vector<std::string> productColumns(const std::vector<std::string>& warehouses) {
+std::vector<std::string> productColumns(const std::vector<db::Identifier>& warehouses) {
   std::vector<std::string> columns = {"Activo", "Plu", "CodigoBarras", "Referencia", "Nombre", "Marca",
                                       "Fabricante", "Descripcion", "Tipo", "Grupo", "Iva", "Descuento", "Costo",
                                       "MargenPublico", "MargenCredito", "MargenMayorista", "PrecioPublico",
                                       "PrecioCredito", "PrecioMayorista", "StockMinimo", "StockIdeal",
                                       "StockMaximo", "MostrarPublico", "ManejaStock", "Stock"};
-  columns.insert(columns.end(), warehouses.begin(), warehouses.end());
+  for (const db::Identifier& w : warehouses) columns.push_back(w.quoted());
   return columns;
 }
 
-std::vector<db::Value> productRow(const Product& p, Random& random) {
+// With opening entries the quantities come from their lines, so the row starts at zero.
+std::vector<db::Value> productRow(const Product& p, Random& random, bool withQuantities) {
   const ProductLine& line = *p.line;
   auto flags = masterdata::kindFlags(line.tipo);
   if (!flags) throw std::logic_error("unknown product kind " + std::string(line.tipo));
@@ -161,7 +169,8 @@ std::vector<db::Value> productRow(const Product& p, Random& random) {
        mayorista = std::max<std::int64_t>(5, publico - random.between(8, 12));
   auto precio = [&](std::int64_t margen) { return masterdata::priceFromMargin(p.costo, static_cast<double>(margen)); };
   double stock = 0;
-  for (double q : p.cantidades) stock += q;
+  if (withQuantities)
+    for (double q : p.cantidades) stock += q;
   auto minimo = tracked ? random.between(3, 15) : 0;
   std::vector<db::Value> row = {
       random.chance(97) ? 1 : 0,
@@ -190,24 +199,42 @@ std::vector<db::Value> productRow(const Product& p, Random& random) {
       flags->manejaStock,
       stock,
   };
-  for (double q : p.cantidades) row.emplace_back(q);
+  for (double q : p.cantidades) row.emplace_back(withQuantities ? q : 0.0);
   return row;
+}
+
+void registerOpening(OpeningStock& opening, const Product& p) {
+  auto line = [&](std::string codigo, double cantidad) {
+    return OpeningLine{std::move(codigo), p.plu, p.nombre, cantidad, p.costo, std::string(p.line->iva),
+                       std::string(p.line->tipo)};
+  };
+  // A serial unit comes in under its own code, one at a time, as the entry editor takes it.
+  if (p.line->line == Line::Serial) {
+    for (const SerialUnit& unit : p.seriales) opening.add(unit.bodega, line(unit.codigo, 1));
+    return;
+  }
+  for (std::size_t w = 0; w < p.cantidades.size(); ++w)
+    if (p.cantidades[w] > 0) opening.add(w, line(p.plu, p.cantidades[w]));
 }
 
 }  // namespace
 
-ProductsAdded addProducts(db::Connection& c, std::size_t count, std::uint64_t seed) {
+ProductsAdded addProducts(db::Connection& c, std::size_t count, std::uint64_t seed,
+                          const std::optional<OpeningEntries>& entries) {
   ProductsAdded added;
-  std::vector<std::string> warehouses = warehouseColumns(c);
+  std::vector<db::Identifier> warehouses = warehouseColumns(c);
   std::uint64_t number = firstNumber(c);
   Generator generator(seed, warehouses.size());
   db::Transaction tx(c);
+  std::optional<OpeningStock> opening;
+  if (entries) opening.emplace(tx, *entries, warehouses);
   BulkInsert products(tx, "productos", productColumns(warehouses));
   BulkInsert codes(tx, "productos_codigos", {"Plu", "Codigo", "Unico"});
   for (std::size_t i = 0; i < count; ++i, ++number) {
     Product p = generator.next(number);
-    products.add(productRow(p, generator.random()));
-    for (const std::string& serial : p.seriales) codes.add({p.plu, serial, 1});
+    products.add(productRow(p, generator.random(), !opening));
+    if (opening) registerOpening(*opening, p);
+    for (const SerialUnit& unit : p.seriales) codes.add({p.plu, unit.codigo, 1});
     added.serialUnits += p.seriales.size();
     if (p.line->line == Line::Stocked && generator.random().chance(4)) {
       codes.add({p.plu, alternativeBarcode(number), 0});
@@ -222,6 +249,8 @@ ProductsAdded addProducts(db::Connection& c, std::size_t count, std::uint64_t se
   products.finish();
   codes.finish();
   components.finish();
+  // Last: the entries move the rows sent above and mark their serial units.
+  if (opening) added.openingEntries = opening->finish();
   tx.commit();
   added.products = count;
   added.components = generator.components().size();

@@ -12,6 +12,7 @@
 #include "masterdata/companies.h"
 #include "masterdata/template_folder.h"
 #include "masterdata/warehouses.h"
+#include "demo/history.h"
 #include "demo/new_password.h"
 #include "demo/nit.h"
 #include "demo/third_parties.h"
@@ -83,6 +84,13 @@ void setProfile(db::Connection& c, const DemoUser& u) {
       .execute();
 }
 
+// The master user registers the opening stock in the main branch.
+OpeningEntries openingEntries(const common::SessionContext& ctx, const Identity& identity) {
+  return {identity.razonSocial, std::string(kMainBranch),
+          common::AuditActor{ctx.registro, ctx.usuario("NumeroIdentificacion"), ctx.usuario("Nombre")},
+          kOpeningDate, kOpeningTime};
+}
+
 void refuseUnless(const std::string& refusal) {
   if (!refusal.empty()) throw std::runtime_error(refusal);
 }
@@ -133,8 +141,8 @@ Outcome create(std::shared_ptr<const common::Site> site, const Identity& identit
       if (u->cargo == "Vendedor") asesores.push_back(u->nombre);
     }
     db::Lease c = ctx.company();
-    progress(std::to_string(identity.products) + " products");
-    outcome.products = addProducts(*c, identity.products, identity.seed);
+    progress(std::to_string(identity.products) + " products and their opening stock");
+    outcome.products = addProducts(*c, identity.products, identity.seed, openingEntries(ctx, identity));
     progress(std::to_string(identity.customers) + " customers and " + std::to_string(identity.suppliers) +
              " suppliers");
     addThirdParties(*c, {identity.customers, identity.suppliers, identity.seed + 1, asesores});

@@ -1,6 +1,8 @@
 // demo/demo_account.h — the demonstration account: one company with two branches, three
-// warehouses, a product catalogue, customers and suppliers, and three users with their own
-// permission profiles. Made once; asked again, it gives its users new passwords instead.
+// warehouses, a product catalogue whose stock came in through one opening entry per warehouse
+// (dated before everything else, see demo/history.h), customers and suppliers, and three users
+// with their own permission profiles. Made once; asked again, it gives its users new passwords
+// instead.
 //
 //   auto outcome = demo::prepareDemo(site, demo::standardIdentity(), progress);
 //   for (const demo::Credential& c : outcome.credentials) std::cout << c.correo << " " << c.clave;
@@ -36,6 +38,7 @@ struct Identity {
 // 50 suppliers.
 Identity standardIdentity();
 
+inline constexpr std::string_view kMainBranch = "Principal";  // every new company starts with it
 inline constexpr std::string_view kSecondBranch = "Norte";
 inline constexpr std::string_view kWarehouses[] = {"BodegaPrincipal", "BodegaNorte", "Mostrador"};
 

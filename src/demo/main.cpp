@@ -50,8 +50,8 @@ void printOutcome(const demo::Identity& identity, const demo::Outcome& outcome, 
     std::cout << "Demo account created in " << seconds << " s (database " << outcome.database << "):\n"
               << "  one company with the branches Principal and " << demo::kSecondBranch
               << ", three warehouses, " << p.products << " products (" << p.kits << " kits, "
-              << p.serialUnits << " serial-numbered units, " << p.extraCodes << " alternative bar codes), "
-              << identity.customers << " customers and " << identity.suppliers << " suppliers.\n";
+              << p.serialUnits << " serial-numbered units, " << p.extraCodes << " alternative bar codes; "
+              << "their opening stock in " << p.openingEntries.size() << " entries), " << identity.customers << " customers and " << identity.suppliers << " suppliers.\n";
   } else {
     std::cout << "The demo account exists already (database " << outcome.database
               << "); nothing new was made. Its users have new passwords:\n";

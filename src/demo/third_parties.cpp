@@ -5,6 +5,7 @@
 #include "common/city_list.h"
 #include "db/transaction.h"
 #include "demo/bulk_insert.h"
+#include "demo/history.h"
 #include "demo/nit.h"
 #include "demo/random.h"
 #include "demo/word_lists.h"
@@ -59,8 +60,8 @@ public:
         company ? (random_.chance(15) ? "Gran contribuyente" : "Régimen común") : "Régimen simplificado",
         !customer && company ? 2.5 : 0.0,
         company ? 0.966 : 0.0,
-        db::Date{2023 + static_cast<int>(random_.between(0, 2)), static_cast<int>(random_.between(1, 12)),
-                 static_cast<int>(random_.between(1, 28))},
+        db::Date{kOpeningDate.year + 1 + static_cast<int>(random_.between(0, 2)),
+                 static_cast<int>(random_.between(1, 12)), static_cast<int>(random_.between(1, 28))},
         company ? std::string(random_.pick(kActivities)) : std::string(),
         tariff(customer, company, cupo > 0),
         cupo > 0 ? random_.pick(kTerms) : 0,

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "db/identifier.h"
 #include "demo/catalogue.h"
@@ -58,6 +58,27 @@ TEST_F(CatalogueTest, TheSameSeedGivesTheSameCatalogueAndCallsAddUp) {
   EXPECT_EQ(c.query("SELECT COUNT(*) FROM productos WHERE ABS(Stock - (Central + Sur)) > 0.001").one()[0].integer(), 0);
   EXPECT_GT(c.query("SELECT COUNT(*) FROM productos WHERE Central > 0").one()[0].integer(), 0);
   EXPECT_GT(c.query("SELECT COUNT(*) FROM productos WHERE Sur > 0").one()[0].integer(), 0);
+}
+
+TEST_F(CatalogueTest, OpeningEntriesOfLaterCallsTakeTheNextNumbersAndMoveOnlyTheirOwnLines) {
+  vq::test::CompanyDatabase company;
+  addWarehouses(company);
+  demo::OpeningEntries entries{"X", "Principal", {0, "77", "Ana"}, {2022, 12, 31}, {false, 8, 0, 0}};
+  EXPECT_THAT(demo::addProducts(company.connection(), 150, 3, entries).openingEntries, testing::ElementsAre(1, 2));
+  EXPECT_THAT(demo::addProducts(company.connection(), 150, 4, entries).openingEntries, testing::ElementsAre(3, 4));
+  auto& c = company.connection();
+  for (const char* bodega : {"Central", "Sur"}) {
+    std::string column = db::Identifier::checked(bodega).quoted();
+    EXPECT_EQ(c.query("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT Plu, SUM(Cantidad) AS q "
+                      "FROM entradas_detalle WHERE Bodega = :Bodega GROUP BY Plu) e ON (e.Plu = p.Plu) "
+                      "WHERE ABS(p." + column + " - COALESCE(e.q, 0)) > 0.001")
+                  .bind("Bodega", bodega)
+                  .one()[0]
+                  .integer(),
+              0)
+        << bodega;
+  }
+  EXPECT_EQ(c.query("SELECT COUNT(*) FROM productos WHERE ABS(Stock - (Central + Sur)) > 0.001").one()[0].integer(), 0);
 }
 
 TEST_F(CatalogueTest, WithoutWarehousesNothingIsInStock) {

@@ -159,6 +159,86 @@ TEST_F(DemoAccountTest, IsMadeOnceWithItsDataAndLaterRunsOnlyRenewThePasswords) 
   EXPECT_EQ(inDemo("SELECT COUNT(*) FROM usuarios"), 3);
 }
 
+TEST_F(DemoAccountTest, ItsStockIsExactlyWhatOneRegisteredOpeningEntryPerWarehouseBroughtIn) {
+  demo::Outcome made = prepare();
+  std::vector<std::string> bodegas = texts("SELECT Nombre FROM bodegas ORDER BY Id");
+  ASSERT_EQ(bodegas.size(), 3u);
+  EXPECT_EQ(made.products.openingEntries.size(), bodegas.size());
+
+  // One "Inventario inicial" per warehouse, registered in the main branch by the master user.
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM entradas_maestro"), 3);
+  EXPECT_EQ(demoDatabase()
+                ->query("SELECT COUNT(*) FROM entradas_maestro m WHERE m.Estado <> 'Registrada' OR m.Sucursal <> "
+                        "'Principal' OR m.Usuario <> :Usuario OR m.Concepto NOT IN (SELECT Nombre FROM conceptos "
+                        "WHERE Documento = 'EP' AND Mostrar = 1)")
+                .bind("Usuario", identity.usuarios[0].numero)
+                .one()[0]
+                .integer(),
+            0);
+  EXPECT_THAT(texts("SELECT Bodega FROM entradas_detalle GROUP BY Bodega HAVING COUNT(DISTINCT Numero) = 1"),
+              UnorderedElementsAre(bodegas[0], bodegas[1], bodegas[2]));
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = 'CREA ENTRADA DE PRODUCTOS'"), 3);
+
+  // Totals as the lines make them, VAT included in the cost.
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM entradas_maestro m JOIN (SELECT Numero, SUM(Costo * Cantidad) AS Monto "
+                   "FROM entradas_detalle GROUP BY Numero) t ON (t.Numero = m.Numero) WHERE ABS(m.Total - "
+                   "ROUND(t.Monto, 2)) > 0.005 OR ABS(m.SubTotal + m.Iva - m.Total) > 0.005 OR m.Iva <= 0"),
+            0);
+
+  // Only what the stock rule moves comes in: stock-tracked products that are no kits.
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM entradas_detalle d JOIN productos p ON (p.Plu = d.Plu) WHERE p.Tipo NOT IN "
+                   "('Producto terminado', 'Producto fabricado', 'Componente venta', 'Ingrediente venta', "
+                   "'Producto de alquiler') OR p.Plu IN (SELECT Padre FROM componentes) OR d.Tipo <> p.Tipo OR "
+                   "d.Costo <> p.Costo OR d.Nombre <> p.Nombre OR d.Iva <> p.Iva OR d.Cantidad <= 0"),
+            0);
+
+  // Every warehouse column and Stock hold exactly the registered lines, nothing else.
+  const std::string registered = "SELECT d.Plu, d.Bodega, d.Cantidad FROM entradas_detalle d JOIN entradas_maestro m "
+                                 "ON (m.Empresa = d.Empresa AND m.Sucursal = d.Sucursal AND m.Numero = d.Numero) "
+                                 "WHERE m.Estado = 'Registrada'";
+  for (const std::string& b : bodegas) {
+    std::string column = "p." + db::Identifier::checked(b).quoted();
+    EXPECT_EQ(demoDatabase()
+                  ->query("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT l.Plu, SUM(l.Cantidad) AS q FROM (" +
+                          registered + ") l WHERE l.Bodega = :Bodega GROUP BY l.Plu) e ON (e.Plu = p.Plu) WHERE ABS(" +
+                          column + " - COALESCE(e.q, 0)) > 0.001")
+                  .bind("Bodega", b)
+                  .one()[0]
+                  .integer(),
+              0)
+        << b;
+  }
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM productos p LEFT JOIN (SELECT l.Plu, SUM(l.Cantidad) AS q FROM (" +
+                   registered + ") l GROUP BY l.Plu) e ON (e.Plu = p.Plu) "
+                   "WHERE ABS(p.Stock - COALESCE(e.q, 0)) > 0.001"),
+            0);
+  EXPECT_GT(inDemo("SELECT COUNT(*) FROM entradas_detalle"), 3000);
+
+  // A serial unit came in on a line of its own and carries that entry's mark, so it cannot
+  // be entered a second time.
+  EXPECT_EQ(inDemo("SELECT COUNT(*) FROM productos_codigos o WHERE o.Unico = 1 AND NOT EXISTS (SELECT 1 FROM "
+                   "entradas_detalle d WHERE d.Codigo = o.Codigo AND d.Plu = o.Plu AND d.Cantidad = 1 AND "
+                   "o.Entrada = CONCAT('EP-', d.Numero))"),
+            0);
+
+  // The entries come before every other dated row of the account.
+  std::int64_t datedColumns = 0;
+  for (const db::Row& c : demoDatabase()
+                              ->query("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                      "TABLE_SCHEMA = DATABASE() AND DATA_TYPE IN ('date', 'datetime', 'timestamp') "
+                                      "AND NOT (TABLE_NAME = 'entradas_maestro' AND COLUMN_NAME = 'Fecha')")
+                              .all()) {
+    std::string table = db::Identifier::checked(c[0].text()).quoted();
+    std::string column = db::Identifier::checked(c[1].text()).quoted();
+    EXPECT_EQ(inDemo("SELECT COUNT(*) FROM " + table + " WHERE " + column +
+                     " <= (SELECT MAX(Fecha) FROM entradas_maestro)"),
+              0)
+        << table << "." << column;
+    datedColumns += inDemo("SELECT COUNT(" + column + ") FROM " + table) > 0;
+  }
+  EXPECT_GE(datedColumns, 3);  // third parties, users and the audit trail at least
+}
+
 TEST_F(DemoAccountTest, AFailureHalfWayLeavesNoAccountBehind) {
   // A user number that the login table already holds makes the second user fail.
   identity.usuarios[2].numero = identity.usuarios[0].numero;
