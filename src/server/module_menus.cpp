@@ -9,6 +9,8 @@
 #include "common/session_context.h"
 #include "common/user_binding.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "inventory/TEtiquetasForm.h"
+#include "inventory/TInformeExistenciasForm.h"
 #include "inventory/TListadoAjustesForm.h"
 #include "inventory/TListadoEntradasForm.h"
 #include "inventory/TListadoSalidasForm.h"
@@ -41,6 +43,8 @@ void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show
 void listaEmpresas(ui::Session& s, const MenuEntry&) { s.form<TListadoEmpresasForm>().show(); }
 void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm>().show(); }
 void listaProductos(ui::Session& s, const MenuEntry&) { s.form<TListadoProductosForm>().show(); }
+void informeExistencias(ui::Session& s, const MenuEntry&) { inventory::abrirInformeExistencias(s); }
+void etiquetas(ui::Session& s, const MenuEntry&) { inventory::abrirEtiquetas(s); }
 void listaEntradas(ui::Session& s, const MenuEntry&) { s.form<TListadoEntradasForm>().show(); }
 void listaSalidas(ui::Session& s, const MenuEntry&) { s.form<TListadoSalidasForm>().show(); }
 void listaAjustes(ui::Session& s, const MenuEntry&) { s.form<TListadoAjustesForm>().show(); }
@@ -110,7 +114,7 @@ const std::vector<MenuModule> kModules = {
           .opening(listaProductos),
       E("Crear nuevo producto", VerCrearProductos).titled("Crear nuevo producto").inMode("Creando")
           .opening(nuevoProducto),
-      E("Generar impresión de etiquetas", VerCrearProductos)}},
+      E("Generar impresión de etiquetas", VerCrearProductos).opening(etiquetas)}},
     {"Inventario", 400, 24, 22000,
      {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
         "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS").opening(listaBodegas),
@@ -133,7 +137,8 @@ const std::vector<MenuModule> kModules = {
           .titled("Crear nueva Órden de Compra").inMode("Creando")
           .opening(nuevoDocumento),
       E("Reconstruir inventario", ReconstruirInventario, "RECONSTRUYE INVENTARIO", "VARIOS", "VARIOS"),
-      E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS"),
+      E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS")
+          .opening(informeExistencias),
       E("Informe de costo de inventario", VerKardex, "INGRESA A INFORME DE COSTO DE INVENTARIO", "VARIOS",
         "VARIOS")}},
     {"Compras", 300, 24, 22000,
