@@ -62,7 +62,7 @@ std::vector<Branch> branches(const Source& s, const Scope& scope) {
   std::vector<Branch> out;
   out.push_back({"d.Plu", std::string(s.cantidad),
                  lineas + " d" + headerJoin(s) + " JOIN " + sel + " s ON s.Plu = d.Plu",
-                 "NOT EXISTS (SELECT 1 FROM componentes k WHERE k.Padre = d.Plu)"});
+                 "s.Compuesto = 0"});
   if (s.explota)
     out.push_back({"c.Hijo", std::string(s.cantidad) + " * c.Cantidad",
                    sel + " s JOIN componentes c ON c.Hijo = s.Plu JOIN " + lineas + " d ON d.Plu = c.Padre" +
@@ -157,10 +157,15 @@ std::uint64_t selectProducts(db::Connection& c, const db::Identifier& seleccion,
                              bool temporary, bool lock) {
   const std::string kind = temporary ? "TEMPORARY TABLE " : "TABLE ";
   c.query("DROP " + kind + "IF EXISTS " + seleccion.quoted()).execute();
-  c.query("CREATE " + kind + seleccion.quoted() + " (Plu VARCHAR(20) NOT NULL PRIMARY KEY)").execute();
-  std::string sql = "INSERT INTO " + seleccion.quoted() + " (Plu) SELECT Plu FROM productos WHERE 1";
-  if (!isAll(filter.codigo)) sql += " AND Plu LIKE CONCAT('%', :Codigo, '%')";
-  if (!isAll(filter.grupo)) sql += " AND Grupo = :Grupo";
+  c.query("CREATE " + kind + seleccion.quoted() +
+          " (Plu VARCHAR(20) NOT NULL PRIMARY KEY, Compuesto TINYINT NOT NULL)")
+      .execute();
+  // Whether the product is a kit is asked once here, not once per line of the history.
+  std::string sql = "INSERT INTO " + seleccion.quoted() +
+                    " (Plu, Compuesto) SELECT p.Plu, EXISTS (SELECT 1 FROM componentes k WHERE k.Padre = p.Plu) "
+                    "FROM productos p WHERE 1";
+  if (!isAll(filter.codigo)) sql += " AND p.Plu LIKE CONCAT('%', :Codigo, '%')";
+  if (!isAll(filter.grupo)) sql += " AND p.Grupo = :Grupo";
   if (lock) sql += " FOR UPDATE";
   return c.query(sql).bind("Codigo", filter.codigo).bind("Grupo", filter.grupo).execute();
 }

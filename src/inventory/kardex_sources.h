@@ -53,7 +53,7 @@ struct Scope {
   std::string empresa;       // documents of this company only; "" for every company
   std::string sucursal;      // documents of this branch only; "" for every branch
   std::string bodega;        // movements in this warehouse only; "" for every warehouse
-  db::Identifier seleccion;  // a work table (Plu VARCHAR(20) PRIMARY KEY) of the products moved
+  db::Identifier seleccion;  // the products moved, as selectProducts made the table
 };
 
 enum class Phase {
