@@ -11,6 +11,7 @@
 #include "db/pool.h"
 #include "documents/document_transaction.h"
 #include "inventory/movement_documents.h"
+#include "inventory/kardex_sources.h"
 #include "printing/export_files.h"
 #include "server/configuration.h"
 #include "ui/server.h"
@@ -24,6 +25,8 @@ printing::ExportOptions exportOptions(const Configuration& config);
 documents::RulesOptions documentRules(const Configuration& config);
 // The movement documents take the same retries and amount limit as the sales documents.
 inventory::MovementOptions movementRules(const Configuration& config);
+// Throws std::runtime_error when vFechaCorteInventario is neither empty nor a yyyy-mm-dd date.
+inventory::kardex::ReportOptions inventoryReports(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);
 password::HashLimits hashLimits(const Configuration& config);
 
