@@ -11,6 +11,7 @@
 #include "db/identifier.h"
 #include "demo/demo_account.h"
 #include "demo/nit.h"
+#include "inventory/reconstruction.h"
 #include "server/shell_fixture.h"
 #include "server/signup.h"
 
@@ -237,6 +238,36 @@ TEST_F(DemoAccountTest, ItsStockIsExactlyWhatOneRegisteredOpeningEntryPerWarehou
     datedColumns += inDemo("SELECT COUNT(" + column + ") FROM " + table) > 0;
   }
   EXPECT_GE(datedColumns, 3);  // third parties, users and the audit trail at least
+}
+
+// Every quantity the demo holds is explained by its documents: rebuilding stock from them
+// changes nothing.
+TEST_F(DemoAccountTest, AReconstructionLeavesEveryQuantityAsTheDemoMadeIt) {
+  demo::Outcome made = prepare();
+  std::string columns = "Plu, Stock";
+  for (const std::string& b : texts("SELECT Nombre FROM bodegas ORDER BY Id"))
+    columns += ", " + db::Identifier::checked(b).quoted();
+  auto snapshot = [&] {
+    std::vector<std::string> rows;
+    for (const db::Row& r : demoDatabase()->query("SELECT " + columns + " FROM productos ORDER BY Plu").all()) {
+      std::string row;
+      for (std::size_t i = 0; i < r.size(); ++i) row += r[i].text() + "|";
+      rows.push_back(row);
+    }
+    for (const db::Row& r :
+         demoDatabase()->query("SELECT Codigo, Entrada, Salida FROM productos_codigos ORDER BY Codigo").all())
+      rows.push_back(r[0].text() + "|" + r[1].text() + "|" + r[2].text());
+    return rows;
+  };
+  std::vector<std::string> before = snapshot();
+
+  auto& s = login(made.credentials.front().correo, made.credentials.front().clave);
+  ASSERT_TRUE(s.session().loggedIn());
+  const common::SessionContext& ctx = common::context(s.session());
+  db::Lease c = ctx.company();
+  ASSERT_EQ(inventory::reconstruct(*c, inventory::reconstructionScope(ctx, {"Todos", "Todos"})),
+            inventory::Reconstruction::Done);
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(DemoAccountTest, AFailureHalfWayLeavesNoAccountBehind) {
