@@ -3,6 +3,8 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "inventory/reconstruction.h"
 #include "kardex_fixture.h"
 
@@ -49,16 +51,8 @@ class RandomHistory {
     return all[pick(kits ? 4 : 3)];
   }
   std::string warehouse() { return pick(2) ? "Principal" : "Norte"; }
-  std::string date() {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "2024-%02d-%02d", 1 + pick(12), 1 + pick(28));
-    return buf;
-  }
-  std::string time() {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", pick(24), pick(60), pick(60));
-    return buf;
-  }
+  std::string date() { return fmt::format("2024-{:02}-{:02}", 1 + pick(12), 1 + pick(28)); }
+  std::string time() { return fmt::format("{:02}:{:02}:{:02}", pick(24), pick(60), pick(60)); }
   KardexTest::Linea line(bool kits) {
     std::string b = warehouse();
     return {product(kits), double(1 + pick(5)), double(pick(10)), b, b == "Principal" ? "Norte" : "Principal"};
