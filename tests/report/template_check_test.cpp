@@ -147,6 +147,8 @@ public:
       seedDocument(type, 1, 9, "Registrada");
       seedDocument(type, 2, 2, "Anulada");
     }
+    // The demo's opening entries make way for the documents the check prints as No. 1 and 2.
+    connection_->runScript("DELETE FROM entradas_detalle; DELETE FROM entradas_maestro;");
     for (const auto& [name, type] : kMovements) {
       seedMovement(type, 1, 9, "Registrada");
       seedMovement(type, 2, 2, "Anulada");
@@ -265,7 +267,11 @@ std::vector<fs::path> shippedTemplates() {
 
 class TemplateCheck : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { company_ = new DemoCompany(); }
+  // Made by the first test rather than in SetUpTestSuite, so that a company that cannot be made
+  // fails the tests instead of skipping them.
+  void SetUp() override {
+    if (!company_) company_ = new DemoCompany();
+  }
   static void TearDownTestSuite() {
     delete company_;
     company_ = nullptr;
