@@ -103,8 +103,10 @@ def column_cells(columns, dataset):
     return memos
 
 
-def page_header(titulo):
-    return band("TfrxPageHeader", "EncabezadoPagina", 20, 58, [
+def page_header(titulo, filtros=None):
+    # filtros: a line under the title naming what the report was asked for.
+    under = [memo("Filtros", 0, 48, WIDTH, 16, filtros, size=10, color=GREY)] if filtros else []
+    return band("TfrxPageHeader", "EncabezadoPagina", 20, 68 if filtros else 58, [
         memo("EmpresaNombre", 0, 0, 500, 22, '[Empresa."RazonSocial"]', size=17, bold=True, color=BLUE),
         memo("EmpresaDatos", 0, 22, 500, 16,
              '[Empresa."TipoIdentificacion"] [Empresa."NumeroIdentificacion"] · Sucursal: [Sucursal]',
@@ -113,13 +115,13 @@ def page_header(titulo):
         memo("FechaImpresion", 500, 22, 240.4, 16, "Impreso el [FormatDateTime('dd/mm/yyyy hh:nn', Now)]",
              size=10, color=GREY, align="haRight"),
         line("EncabezadoRegla", 44, BLUE),
-    ])
+    ] + under)
 
 
-def page_footer():
+def page_footer(impreso="Impreso en:"):
     return band("TfrxPageFooter", "PiePagina", 900, 20, [
         line("PieRegla", 2),
-        memo("ImpresoEn", 0, 4, 520, 14, "Impreso en: [Distribuidor]", size=9, color=GREY),
+        memo("ImpresoEn", 0, 4, 520, 14, impreso + " [Distribuidor]", size=9, color=GREY),
         memo("Paginas", 520, 4, 220.4, 14, "Página [Page#] de [TotalPages#]", size=9, color=GREY, align="haRight"),
     ])
 
@@ -129,7 +131,16 @@ def summary(text):
         memo("Total", 0, 6, WIDTH, 16, text, size=11, bold=True, fill=PALE)])
 
 
-def report(name, queries, variables, page_bands, script=None):
+def letter_page(page_bands):
+    page = attrs([("Name", "PaginaCarta"), ("PaperWidth", "215.9"), ("PaperHeight", "279.4"), ("PaperSize", "1"),
+                  ("LeftMargin", "10"), ("RightMargin", "10"), ("TopMargin", "10"), ("BottomMargin", "10"),
+                  ("ColumnWidth", "0"), ("ColumnPositions.Text", ""), ("HGuides.Text", ""), ("VGuides.Text", "")])
+    body = "\n".join(page_bands)
+    return f'  <TfrxReportPage {page}>\n{body}\n  </TfrxReportPage>'
+
+
+# pages: whole TfrxReportPage elements, for templates whose pages are not the one letter page.
+def report(name, queries, variables, page_bands, script=None, pages=None):
     datasets = [[("DataSet", q[0]), ("DataSetName", q[1])] for q in queries]
     prop = prop_list("Datasets", datasets) + prop_list(
         "Variables", [[("Name", v), ("Value", "")] for v in variables]) + prop_list("Style", [])
@@ -138,17 +149,14 @@ def report(name, queries, variables, page_bands, script=None):
              ("PrintOptions.PrintOnSheet", "0"), ("ReportOptions.CreateDate", "46005.5"),
              ("ReportOptions.LastChange", "46005.5"), ("ReportOptions.Name", name), ("ScriptLanguage", "PascalScript"),
              ("ScriptText.Text", (script or "begin\n\nend.").replace("\n", "\r\n"))]
-    if script:
+    if script and "ReporteOnStartReport" in script:
         pairs.append(("OnStartReport", "ReporteOnStartReport"))
     pairs.append(("PropData", hexed(prop)))
     data = "\n".join(query(*q) for q in queries)
-    page = attrs([("Name", "PaginaCarta"), ("PaperWidth", "215.9"), ("PaperHeight", "279.4"), ("PaperSize", "1"),
-                  ("LeftMargin", "10"), ("RightMargin", "10"), ("TopMargin", "10"), ("BottomMargin", "10"),
-                  ("ColumnWidth", "0"), ("ColumnPositions.Text", ""), ("HGuides.Text", ""), ("VGuides.Text", "")])
-    body = "\n".join(page_bands)
+    body = "\n".join(pages or [letter_page(page_bands)])
     text = (f'<?xml version="1.0" encoding="utf-8" standalone="no"?>\n<TfrxReport {attrs(pairs)}>\n'
             f'  <TfrxDataPage Name="Data" Height="1000" Left="0" Top="0" Width="1000">\n{data}\n  </TfrxDataPage>\n'
-            f'  <TfrxReportPage {page}>\n{body}\n  </TfrxReportPage>\n</TfrxReport>\n')
+            f'{body}\n</TfrxReport>\n')
     (OUT / f"{name}.fr3").write_text(text, encoding="utf-8")
 
 

@@ -30,6 +30,13 @@ std::optional<double> parseAmount(std::string_view text) {
   return value;
 }
 
+std::optional<double> parseQuantity(std::string_view text) {
+  std::string comma(text);
+  for (char& ch : comma)
+    if (ch == '.') ch = ',';
+  return parseAmount(comma);
+}
+
 std::string amountText(double value) { return ui::formatCell(value, "#,##0.00"); }
 
 }  // namespace common

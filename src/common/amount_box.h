@@ -14,6 +14,10 @@ namespace common {
 // ("1234.5", "1.5"); blanks, "$" and "%" are ignored. Empty reads 0; nullopt for anything else.
 std::optional<double> parseAmount(std::string_view text);
 
+// A quantity box's number: a typed "." is a decimal comma ("1.5" is 1,5), so that a
+// quantity is never read as thousands. nullopt for anything but a number.
+std::optional<double> parseQuantity(std::string_view text);
+
 // The boxes' form: "1.234,50".
 std::string amountText(double value);
 

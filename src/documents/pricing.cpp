@@ -69,12 +69,7 @@ std::optional<double> withinLimit(std::optional<double> value) {
 
 std::optional<double> boxAmount(std::string_view text) { return withinLimit(common::parseAmount(text)); }
 
-std::optional<double> boxQuantity(std::string_view text) {
-  std::string comma(text);
-  for (char& ch : comma)
-    if (ch == '.') ch = ',';
-  return withinLimit(common::parseAmount(comma));
-}
+std::optional<double> boxQuantity(std::string_view text) { return withinLimit(common::parseQuantity(text)); }
 
 std::string boxNumber(double value) {
   if (value == 0) return {};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace inventory {
 
@@ -26,36 +27,58 @@ std::string markColumn(MarkColumn column) { return column == MarkColumn::Entrada
 // Quantities are stored with two decimals, so they are compared in whole cents.
 long long cents(double quantity) { return std::llround(quantity * 100); }
 
-// The quantity columns of one row, as "p.Stock = p.Stock + <amount>, p.`W` = p.`W` + <amount>".
-std::string quantityChange(const Warehouse& bodega, std::string_view amount) {
-  const std::string w = "p." + bodega.column().quoted();
-  return "p.Stock = p.Stock + " + std::string(amount) + ", " + w + " = " + w + " + " + std::string(amount);
+// A quantity column and whether it gains (+1) or loses (-1) the moved amount.
+struct Step {
+  std::string column;  // quoted
+  int sign = 1;
+};
+
+std::vector<Step> stockAndWarehouse(const Warehouse& bodega) { return {{"Stock", 1}, {bodega.column().quoted(), 1}}; }
+
+// The columns of one row, as "p.Stock = p.Stock + (<amount>), p.`W` = p.`W` + (<amount>)".
+std::string quantityChange(const std::vector<Step>& steps, std::string_view amount) {
+  std::string out;
+  for (const Step& s : steps) {
+    const std::string col = "p." + s.column;
+    if (!out.empty()) out += ", ";
+    out += col + " = " + col + (s.sign > 0 ? " + (" : " - (") + std::string(amount) + ")";
+  }
+  return out;
 }
 
 // BINARY: the type must be one of the texts exactly, as isStockTracked has it.
 std::string tracked() { return "BINARY p.Tipo IN (" + trackedTypesSql() + ")"; }
 
-// A product without components moves itself; 0 rows when it has components, is not tracked
-// or the movement changes nothing.
-std::uint64_t moveSimple(db::Transaction& tx, const Movement& m, double amount) {
-  std::string sql = "UPDATE productos p SET " + quantityChange(m.bodega, ":Cantidad");
-  if (m.costo) sql += ", p.Costo = :Costo";
-  sql += " WHERE p.Plu = :Plu AND " + tracked() + " AND NOT EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu)";
+// A product without components (any product, when not exploding) moves itself; 0 rows when
+// it has components, is not tracked or the movement changes nothing.
+std::uint64_t moveSimple(db::Transaction& tx, std::string_view plu, const std::vector<Step>& steps, double amount,
+                         std::optional<double> costo, bool explode) {
+  std::string sql = "UPDATE productos p SET " + quantityChange(steps, ":Cantidad");
+  if (costo) sql += ", p.Costo = :Costo";
+  sql += " WHERE p.Plu = :Plu AND " + tracked();
+  if (explode) sql += " AND NOT EXISTS (SELECT 1 FROM componentes WHERE Padre = :Plu)";
   auto query = tx.query(std::move(sql));
-  query.bind("Plu", m.plu).bind("Cantidad", amount);
-  if (m.costo) query.bind("Costo", *m.costo);
+  query.bind("Plu", plu).bind("Cantidad", amount);
+  if (costo) query.bind("Costo", *costo);
   return query.execute();
 }
 
 // Summing per child keeps a child listed twice moving twice, which a plain join would
 // update once.
-void moveComponents(db::Transaction& tx, const Movement& m, double amount) {
+void moveComponents(db::Transaction& tx, std::string_view plu, const std::vector<Step>& steps, double amount) {
   tx.query("UPDATE productos p JOIN (SELECT Hijo, SUM(Cantidad) AS Factor FROM componentes WHERE Padre = :Plu "
            "GROUP BY Hijo) c ON c.Hijo = p.Plu SET " +
-           quantityChange(m.bodega, ":Cantidad * c.Factor") + " WHERE " + tracked())
-      .bind("Plu", m.plu)
+           quantityChange(steps, ":Cantidad * c.Factor") + " WHERE " + tracked())
+      .bind("Plu", plu)
       .bind("Cantidad", amount)
       .execute();
+}
+
+// Most lines are simple products and cost one statement; the second runs only when the
+// first moved nothing.
+void moveColumns(db::Transaction& tx, std::string_view plu, const std::vector<Step>& steps, double amount,
+                 std::optional<double> costo, bool explode) {
+  if (moveSimple(tx, plu, steps, amount, costo, explode) == 0 && explode) moveComponents(tx, plu, steps, amount);
 }
 
 }  // namespace
@@ -75,11 +98,14 @@ std::optional<Warehouse> Warehouse::of(db::Transaction& tx, std::string_view emp
   return Warehouse(db::Identifier::checked(row->text("Nombre")));
 }
 
-// Most lines are simple products and cost one statement; the second runs only when the
-// first moved nothing.
 void move(db::Transaction& tx, const Movement& movement) {
   const double amount = static_cast<int>(movement.direction) * movement.cantidad;
-  if (moveSimple(tx, movement, amount) == 0) moveComponents(tx, movement, amount);
+  moveColumns(tx, movement.plu, stockAndWarehouse(movement.bodega), amount, movement.costo, movement.explode);
+}
+
+void transfer(db::Transaction& tx, const Transfer& t) {
+  if (t.origen.name() == t.destino.name()) return;
+  moveColumns(tx, t.plu, {{t.origen.column().quoted(), -1}, {t.destino.column().quoted(), 1}}, t.cantidad, {}, true);
 }
 
 bool restrictionAllows(db::Transaction& tx, bool restringir, std::string_view plu, const Warehouse& bodega,

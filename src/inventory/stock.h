@@ -50,12 +50,26 @@ struct Movement {
   Direction direction = Direction::In;
   // Purchases: the new unit cost of a simple product. A composite's components keep theirs.
   std::optional<double> costo = {};
+  // Adjustments count a product's own quantity: false moves the product itself (when its type
+  // is stock-tracked) even if it has components, so applying and reversing agree.
+  bool explode = true;
 };
 
 // A composite product (one with componentes rows) moves its stock-tracked children, each by
 // cantidad x the component's Cantidad, one level deep; any other product moves itself when
 // its type is stock-tracked. Stock and the warehouse column change by the same amount.
 void move(db::Transaction& tx, const Movement& movement);
+
+// A transfer between two warehouses: the origin loses cantidad and the destination gains it,
+// Stock stays. Composites and tracked types as in move; origin equal to destination changes
+// nothing.
+struct Transfer {
+  std::string plu;
+  Warehouse origen;
+  Warehouse destino;
+  double cantidad = 0;
+};
+void transfer(db::Transaction& tx, const Transfer& transfer);
 
 // The stock restriction for an outgoing line: with the company's flag on, a "Producto
 // terminado" may not leave more than its warehouse holds (equal is allowed). The product row

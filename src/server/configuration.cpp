@@ -15,7 +15,7 @@ constexpr std::string_view kSection = "Parametros";
 }  // namespace
 
 // The two password defaults are left empty here: SecretDefaults supplies them.
-const std::array<ConfigKey, 19> kConfigKeys = {{
+const std::array<ConfigKey, 20> kConfigKeys = {{
     {"vAppName", "Velquor", "Velquor Net R.U.N.O"},
     {"vAppVersion", "1.0", "1.0"},
     {"vSmtpMail", "notificaciones@velquornet.com.co", "notificaciones@velquornet.com.co"},
@@ -39,6 +39,7 @@ const std::array<ConfigKey, 19> kConfigKeys = {{
     {"vMySQL", "localhost", "localhost"},
     {"vUser", "velquornet", "velquornet"},
     {"vPassword", "", ""},
+    {"vFechaCorteInventario", "", ""},
 }};
 
 const std::array<LimitKey, 49> kLimitKeys = {{

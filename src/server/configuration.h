@@ -1,4 +1,4 @@
-// server/configuration.h — Control.ini: the nineteen settings of the server and its limits,
+// server/configuration.h — Control.ini: the twenty settings of the server and its limits,
 // read once at start.
 //
 //   auto config = server::Configuration::load(startFolder, server::SecretDefaults::fromEnvironment(exeDir));
@@ -24,7 +24,7 @@ struct ConfigKey {
 };
 
 // The keys in the order they are read and written.
-extern const std::array<ConfigKey, 19> kConfigKeys;
+extern const std::array<ConfigKey, 20> kConfigKeys;
 
 // Limits of the server: whole numbers, read when present, else their default (also on the run
 // that writes a new file, which does not list them).
@@ -69,7 +69,7 @@ private:
   std::map<std::string, long long, std::less<>> limits_;
 };
 
-// The template written when Control.ini is missing: "[Parametros]" and the nineteen lines. The
+// The template written when Control.ini is missing: "[Parametros]" and the twenty lines. The
 // SMTP password line carries its shipped default; the MySQL password line is written empty.
 std::string newConfigurationFile(const SecretDefaults& secrets);
 

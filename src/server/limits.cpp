@@ -55,6 +55,14 @@ documents::RulesOptions documentRules(const Configuration& config) {
   return options;
 }
 
+inventory::kardex::ReportOptions inventoryReports(const Configuration& config) {
+  inventory::kardex::ReportOptions options;
+  options.fechaCorte = config.value("vFechaCorteInventario");
+  if (!inventory::kardex::isCutOffDate(options.fechaCorte))
+    throw std::runtime_error("Control.ini: vFechaCorteInventario must be empty or a date as yyyy-mm-dd");
+  return options;
+}
+
 printing::ExportOptions exportOptions(const Configuration& config) {
   printing::ExportOptions options;
   options.lifetime = std::chrono::minutes(config.limit("vPdfVidaMinutos"));

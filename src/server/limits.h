@@ -10,6 +10,7 @@
 #include "common/site.h"
 #include "db/pool.h"
 #include "documents/document_transaction.h"
+#include "inventory/kardex_sources.h"
 #include "printing/export_files.h"
 #include "server/configuration.h"
 #include "ui/server.h"
@@ -21,6 +22,8 @@ db::PoolOptions poolOptions(const Configuration& config);
 common::PrintLimits printLimits(const Configuration& config);
 printing::ExportOptions exportOptions(const Configuration& config);
 documents::RulesOptions documentRules(const Configuration& config);
+// Throws std::runtime_error when vFechaCorteInventario is neither empty nor a yyyy-mm-dd date.
+inventory::kardex::ReportOptions inventoryReports(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);
 password::HashLimits hashLimits(const Configuration& config);
 

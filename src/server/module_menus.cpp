@@ -9,6 +9,10 @@
 #include "common/session_context.h"
 #include "common/user_binding.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "inventory/TListadoAjustesForm.h"
+#include "inventory/TListadoEntradasForm.h"
+#include "inventory/TListadoSalidasForm.h"
+#include "inventory/TListadoTrasladosForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/TListadoBodegasForm.h"
@@ -37,6 +41,10 @@ void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show
 void listaEmpresas(ui::Session& s, const MenuEntry&) { s.form<TListadoEmpresasForm>().show(); }
 void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm>().show(); }
 void listaProductos(ui::Session& s, const MenuEntry&) { s.form<TListadoProductosForm>().show(); }
+void listaEntradas(ui::Session& s, const MenuEntry&) { s.form<TListadoEntradasForm>().show(); }
+void listaSalidas(ui::Session& s, const MenuEntry&) { s.form<TListadoSalidasForm>().show(); }
+void listaAjustes(ui::Session& s, const MenuEntry&) { s.form<TListadoAjustesForm>().show(); }
+void listaTraslados(ui::Session& s, const MenuEntry&) { s.form<TListadoTrasladosForm>().show(); }
 void nuevoProducto(ui::Session& s, const MenuEntry&) {
   s.form<TFormularioProductosForm>().abrir(TFormularioProductosForm::Modo::Creando, {},
                                            TFormularioProductosForm::Opener::Listado);
@@ -107,13 +115,13 @@ const std::vector<MenuModule> kModules = {
      {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
         "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS").opening(listaBodegas),
       E("Entrada de productos", VerCrearEntradas, "INGRESA A ADMINISTRACIÓN DE ENTRADA DE PRODUCTOS",
-        "ENTRADA DE PRODUCTOS"),
+        "ENTRADA DE PRODUCTOS").opening(listaEntradas),
       E("Salida de productos", VerCrearSalidas, "INGRESA A ADMINISTRACIÓN DE SALIDA DE PRODUCTOS",
-        "SALIDA DE PRODUCTOS"),
+        "SALIDA DE PRODUCTOS").opening(listaSalidas),
       E("Ajustes de inventario", VerCrearAjustes, "INGRESA A ADMINISTRACIÓN DE AJUSTES DE INVENTARIO",
-        "AJUSTES DE INVENTARIO"),
+        "AJUSTES DE INVENTARIO").opening(listaAjustes),
       E("Traslados entre almacenes y bodegas", VerCrearTraslados, "INGRESA A ADMINISTRACIÓN DE TRASLADOS DE PRODUCTOS",
-        "TRASLADOS DE PRODUCTOS"),
+        "TRASLADOS DE PRODUCTOS").opening(listaTraslados),
       E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS"),
       E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS"),
       E("Kárdex de productos", VerKardex, "INGRESA A CONSULTA DE KÁRDEX DE PRODUCTOS", "KÁRDEX DE PRODUCTOS"),

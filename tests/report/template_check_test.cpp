@@ -1,11 +1,13 @@
 // Every template shipped in reports/Originales/ (found when the test runs, so templates added
 // later are checked too) printed against a demonstration company with documents of every
-// type, in each paper and with the paper unanswered. A template fails on any engine warning,
+// type and inventory movements of every kind, in each paper and with the paper unanswered. A template fails on any engine warning,
 // any variable it reads that its screen does not answer, and any object outside its page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -35,19 +37,49 @@ const std::map<std::string, DocumentType> kDocuments = {
     {"Orden de Compra", {"OC", true}},     {"Remision de Compra", {"RC", true}},
     {"Factura de Compra", {"FC", true}}};
 
+// Inventory movement documents by their template's name: code and the prefix of their tables.
+struct MovementType {
+  std::string code, tables;
+};
+const std::map<std::string, MovementType> kMovements = {
+    {"Entrada de productos", {"EP", "entradas"}}, {"Salida de productos", {"SP", "salidas"}},
+    {"Ajuste de inventario", {"AJ", "ajustes"}}, {"Traslado de productos", {"TR", "traslados"}}};
+
+std::optional<std::string> documentCode(const std::string& name) {
+  if (auto d = kDocuments.find(name); d != kDocuments.end()) return d->second.code;
+  if (auto m = kMovements.find(name); m != kMovements.end()) return m->second.code;
+  return std::nullopt;
+}
+
 const char* const kDistribuidor = "Velquor NET R.U.N.O. Celular: 3001234567 www.velquor.co";
 
 // What the printing screen of each other template answers: what every list print answers
-// (the company, the branch, the distributor), and its own. A template missing here fails the
+// (the company, the branch, the distributor), and its own, with the rows a screen hands in
+// (made here by a query over the demonstration company). A template missing here fails the
 // check until its screen's variables are added.
 struct ScreenAnswers {
   std::vector<std::pair<std::string, std::string>> variables;
+  std::vector<std::pair<std::string, std::string>> rowSets;  // alias, SELECT giving its rows
 };
 
+// Kardex rows: every entry line in, every exit line out, with a running balance that goes
+// below zero.
+const char* const kKardexRows =
+    "SELECT p.Id, p.Plu, p.Nombre, p.Grupo, m.Fecha, m.Hora, CONCAT('EP-', m.Numero) AS Documento, "
+    "d.Cantidad AS Entradas, d.Costo AS CostoEntradas, 0 AS Salidas, 0 AS CostoSalidas, d.Cantidad - 2 AS Saldo, "
+    "d.Bodega, p.Costo AS CostoActual FROM entradas_detalle d JOIN entradas_maestro m ON m.Empresa = d.Empresa "
+    "AND m.Sucursal = d.Sucursal AND m.Numero = d.Numero JOIN productos p ON p.Plu = d.Plu "
+    "UNION ALL SELECT p.Id, p.Plu, p.Nombre, p.Grupo, m.Fecha, m.Hora, CONCAT('SP-', m.Numero), 0, 0, d.Cantidad, "
+    "d.Costo, -d.Cantidad, d.Bodega, p.Costo FROM salidas_detalle d JOIN salidas_maestro m ON m.Empresa = d.Empresa "
+    "AND m.Sucursal = d.Sucursal AND m.Numero = d.Numero JOIN productos p ON p.Plu = d.Plu "
+    "ORDER BY Plu, Fecha, Hora, Id";
+
 ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, const std::string& sucursal) {
-  ScreenAnswers answers{{{"Empresa", empresa}, {"Sucursal", sucursal}, {"Distribuidor", kDistribuidor}}};
-  auto add = [&](std::vector<std::pair<std::string, std::string>> own) {
+  ScreenAnswers answers{{{"Empresa", empresa}, {"Sucursal", sucursal}, {"Distribuidor", kDistribuidor}}, {}};
+  auto add = [&](std::vector<std::pair<std::string, std::string>> own,
+                 std::vector<std::pair<std::string, std::string>> rows = {}) {
     answers.variables.insert(answers.variables.end(), own.begin(), own.end());
+    answers.rowSets = std::move(rows);
     return answers;
   };
   if (name == "Listado de usuarios") return answers;
@@ -56,6 +88,28 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
   if (name == "Informe de auditoria de usuarios")
     return add({{"RegistroAfectado", "%"}, {"ModuloAfectado", "%"}, {"Usuario", "%"}, {"Desde", "2024-01-01"},
                 {"Hasta", "2030-12-31"}});
+  if (name == "Kardex")
+    return add({{"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Plu", "%%"}, {"Saldos", "Por transacción y producto"}},
+               {{"stock", kKardexRows}});
+  if (name == "Informe de costo de inventario")
+    return add({{"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Plu", "%%"}, {"FechaInicial", "01/01/2000"},
+                {"FechaFinal", "09/03/2024"}},
+               {{"costo", "SELECT Plu, Nombre, Costo AS CostoActual, PrecioPublico AS PrecioActual, Stock AS Entradas, "
+                          "5 AS Salidas, Stock - 5 AS Saldo, Costo * Stock AS CostoEntradas, Costo * 5 AS CostoSalidas, "
+                          "Costo * (Stock - 5) AS TotalCostoInventario FROM productos ORDER BY Nombre"}});
+  if (name == "Informe de existencias")
+    return add({{"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Stock", "Stock general"}, {"Plu", "Todos"},
+                {"Permiso", "VerCosto"}},
+               {{"ConsultaExistencias", "SELECT Plu, Nombre, Stock - 3 AS StockInformado, Costo, PrecioPublico, "
+                                        "PrecioCredito, PrecioMayorista, Grupo FROM productos ORDER BY Nombre"}});
+  // Some products without a bar code of their own: their labels carry the Plu instead.
+  if (name == "Etiquetas EAN")
+    return add({}, {{"dTemp", "SELECT p.Plu, p.CodigoBarras, p.Referencia, p.Nombre, p.Marca, p.Grupo, "
+                              "'MUIOO' AS CostoEncriptado, 'MUIOO' AS PrecioPublicoEncriptado, "
+                              "'MUIOO' AS PrecioCreditoEncriptado, 'MUIOO' AS PrecioMayoristaEncriptado, p.Costo, "
+                              "p.PrecioPublico, p.PrecioCredito, p.PrecioMayorista, NULL AS Imagen, "
+                              "IF(p.Id % 5 = 0, '', IFNULL(p.CodigoBarras, '')) AS Ean13 "
+                              "FROM productos p ORDER BY p.Id LIMIT 32"}});
   ADD_FAILURE() << name << ".fr3: the check does not know the variables its screen answers";
   return {};
 }
@@ -93,6 +147,10 @@ public:
       seedDocument(type, 1, 9, "Registrada");
       seedDocument(type, 2, 2, "Anulada");
     }
+    for (const auto& [name, type] : kMovements) {
+      seedMovement(type, 1, 9, "Registrada");
+      seedMovement(type, 2, 2, "Anulada");
+    }
   }
   ~DemoCompany() { demo::removeAccount(*site_, database_, identity_.nit); }
 
@@ -107,6 +165,48 @@ private:
   std::unique_ptr<db::Connection> connection_;
 
   std::string firstOf(const std::string& sql) { return connection_->query(sql).one()[0].text(); }
+
+  // Lines as the movement editors store them, in two warehouses, then the header's totals.
+  void seedMovement(const MovementType& type, int numero, int lines, const std::string& estado) {
+    db::Connection& c = *connection_;
+    const std::string usuario = firstOf("SELECT NumeroIdentificacion FROM usuarios ORDER BY Id LIMIT 1");
+    const db::Identifier maestro = db::Identifier::checked(type.tables + "_maestro");
+    const db::Identifier detalle = db::Identifier::checked(type.tables + "_detalle");
+    c.query("INSERT INTO " + maestro.quoted() + " (Empresa, Sucursal, Numero, Estado, Concepto, Usuario, Fecha, Hora, "
+            "Observaciones) VALUES (:Empresa, :Sucursal, :Numero, :Estado, 'Conteo de fin de mes', :Usuario, "
+            "'2024-03-09', '14:05:00', 'Revisado por bodega')")
+        .bind("Empresa", empresa_).bind("Sucursal", sucursal_).bind("Numero", numero).bind("Estado", estado)
+        .bind("Usuario", usuario)
+        .execute();
+    const std::vector<db::Row> products =
+        c.query("SELECT Plu, Nombre, Costo, Iva, Tipo FROM productos ORDER BY Id LIMIT :Lineas").bind("Lineas", lines).all();
+    for (std::size_t i = 0; i < products.size(); ++i) {
+      const double cantidad = static_cast<double>(i % 3 + 1);
+      const std::string bodega = i % 2 ? "Bodega Norte" : "Principal";
+      std::string sql;
+      if (type.code == "AJ")
+        sql = "INSERT INTO ajustes_detalle (Empresa, Sucursal, Numero, Codigo, Plu, Nombre, Bodega, CantidadSistema, "
+              "CantidadFisica, CantidadAjustada, Costo, Iva, Tipo) VALUES (:Empresa, :Sucursal, :Numero, :Plu, :Plu, "
+              ":Nombre, :Bodega, 10, 10 - :Cantidad, -:Cantidad, :Costo, :Iva, :Tipo)";
+      else if (type.code == "TR")
+        sql = "INSERT INTO traslados_detalle (Empresa, Sucursal, Numero, Codigo, Plu, Nombre, BodegaOrigen, "
+              "BodegaDestino, Cantidad, Costo, Iva, Tipo) VALUES (:Empresa, :Sucursal, :Numero, :Plu, :Plu, :Nombre, "
+              ":Bodega, 'Bodega Sur', :Cantidad, :Costo, :Iva, :Tipo)";
+      else
+        sql = "INSERT INTO " + detalle.quoted() + " (Empresa, Sucursal, Numero, Codigo, Plu, Nombre, Bodega, Cantidad, "
+              "Costo, Iva, Tipo) VALUES (:Empresa, :Sucursal, :Numero, :Plu, :Plu, :Nombre, :Bodega, :Cantidad, :Costo, "
+              ":Iva, :Tipo)";
+      c.query(sql)
+          .bind("Empresa", empresa_).bind("Sucursal", sucursal_).bind("Numero", numero)
+          .bind("Plu", products[i][0].text()).bind("Nombre", products[i][1].text()).bind("Bodega", bodega)
+          .bind("Cantidad", cantidad).bind("Costo", products[i][2].number()).bind("Iva", products[i][3].text())
+          .bind("Tipo", products[i][4].text())
+          .execute();
+    }
+    c.query("CALL " + db::Identifier::checked("totaliza_" + type.tables).quoted() + "(:Empresa, :Sucursal, :Numero)")
+        .bind("Empresa", empresa_).bind("Sucursal", sucursal_).bind("Numero", numero)
+        .execute();
+  }
 
   void seedDocument(const DocumentType& type, int numero, int lines, const std::string& estado) {
     db::Connection& c = *connection_;
@@ -181,16 +281,17 @@ protected:
     r.templatePath = path;
     r.outputPath = scratch.path(name + " " + std::to_string(numero) + " " + papel + ".pdf");
     r.runQuery = queryRunner(company_->connection());
-    if (auto document = kDocuments.find(name); document != kDocuments.end()) {
+    if (auto code = documentCode(name)) {
       const std::string number = std::to_string(numero);
       r.variables = {{"Empresa", company_->empresa()}, {"Sucursal", company_->sucursal()},
-                     {"Documento", document->second.code}, {"Numero", number},
+                     {"Documento", *code}, {"Numero", number},
                      {"Barcode", "(EMP)" + company_->empresa() + "(SUC)" + company_->sucursal() + "(NUM)" + number +
-                                     "(DOC)" + document->second.code},
+                                     "(DOC)" + *code},
                      {"Distribuidor", kDistribuidor}, {"RegimenTributario", "Régimen común"}};
     } else {
-      for (auto& [variable, value] : listAnswers(name, company_->empresa(), company_->sucursal()).variables)
-        r.variables.emplace_back(variable, value);
+      const ScreenAnswers answers = listAnswers(name, company_->empresa(), company_->sucursal());
+      for (auto& [variable, value] : answers.variables) r.variables.emplace_back(variable, value);
+      for (auto& [alias, sql] : answers.rowSets) r.rowSets.emplace_back(alias, r.runQuery(sql, {}));
     }
     if (!papel.empty()) r.variables.emplace_back("Papel", papel);
     return r;
@@ -204,7 +305,7 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
   ASSERT_FALSE(templates.empty()) << originales();
   for (const fs::path& path : templates) {
     const std::string name = path.stem().string();
-    const bool commercial = kDocuments.count(name) > 0;
+    const bool document = documentCode(name).has_value();
     for (const std::string papel : {"Carta", "Media Carta", "Pos", ""}) {
       SCOPED_TRACE(name + " in '" + papel + "'");
       const PrintResult result = print(request(path, 1, papel));
@@ -212,8 +313,8 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
       for (const std::string& warning : result.warnings) ADD_FAILURE() << "warning: " << warning;
       for (const std::string& variable : result.unanswered)
         if (!(variable == "Papel" && papel.empty())) ADD_FAILURE() << "unanswered variable: " << variable;
-      // Nine lines with every VAT row and withholding fit one half sheet.
-      if (commercial && papel == "Media Carta") {
+      // Nine lines (with every VAT row and withholding on a commercial document) fit one half sheet.
+      if (document && papel == "Media Carta") {
         EXPECT_EQ(result.pages, 1);
       }
     }
@@ -221,7 +322,10 @@ TEST_F(TemplateCheck, EveryTemplatePrintsCleanlyInEveryPaper) {
 }
 
 TEST_F(TemplateCheck, VoidedDocumentsPrintTheirStamp) {
-  for (const auto& [name, type] : kDocuments) {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : kDocuments) names.push_back(name);
+  for (const auto& [name, type] : kMovements) names.push_back(name);
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const PrintRequest r = request(originales() / (name + ".fr3"), 2, "Carta");
     const PrintResult result = print(r);
@@ -247,6 +351,84 @@ TEST_F(TemplateCheck, EachDocumentNamesItselfAndItsCounterpart) {
                 papel != "Pos" && (type.code == "RC" || type.code == "FC")) << text;
       EXPECT_EQ(text.find("Resolución") != std::string::npos, type.code == "FV") << text;
     }
+  }
+}
+
+TEST_F(TemplateCheck, MovementDocumentsShowTheirOwnColumnsAndTheirMark) {
+  const std::map<std::string, std::string> columns = {{"Entrada de productos", "Cantidad"},
+                                                      {"Salida de productos", "Cantidad"},
+                                                      {"Ajuste de inventario", "Ajustada"},
+                                                      {"Traslado de productos", "Bodega Sur"}};
+  for (const auto& [name, type] : kMovements) {
+    for (const std::string papel : {"Carta", "Pos"}) {
+      SCOPED_TRACE(name + " " + papel);
+      const PrintRequest r = request(originales() / (name + ".fr3"), 1, papel);
+      ASSERT_TRUE(print(r).ok);
+      const std::string text = test::PdfProbe(r.outputPath).text();
+      EXPECT_NE(text.find(papel == "Pos" ? name + " No. 1" : "No. 1"), std::string::npos) << text;
+      EXPECT_NE(text.find("Procesado por"), std::string::npos) << text;
+      EXPECT_NE(text.find("Conteo de fin de mes"), std::string::npos) << text;
+      EXPECT_NE(text.find("Items: 9"), std::string::npos) << text;
+      EXPECT_NE(text.find("(DOC)" + type.code), std::string::npos) << text;
+      if (papel == "Carta") EXPECT_NE(text.find(columns.at(name)), std::string::npos) << text;
+    }
+  }
+  // The mark is a QR code: a company name of any length fits it.
+  const PrintRequest r = request(originales() / "Entrada de productos.fr3", 1, "Carta");
+  ASSERT_TRUE(print(r).ok);
+  const std::string png = scratch.path("entrada").string();
+  test::run("pdftoppm -r 150 -png '" + r.outputPath.string() + "' '" + png + "'");
+  EXPECT_NE(test::run("zbarimg -q '" + png + "-1.png' 2>/dev/null || true")
+                .find("QR-Code:(EMP)" + company_->empresa() + "(SUC)" + company_->sucursal() + "(NUM)1(DOC)EP"),
+            std::string::npos);
+}
+
+// "Saldo" heads the balance column and starts each product's "Saldo Final:".
+TEST_F(TemplateCheck, TheKardexShowsTheBalanceColumnOnlyPerTransaction) {
+  for (const std::string saldos : {"Por producto", "Por transacción y producto"}) {
+    SCOPED_TRACE(saldos);
+    PrintRequest r = request(originales() / "Kardex.fr3", 1, "");
+    for (auto& [variable, value] : r.variables)
+      if (variable == "Saldos") value = saldos;
+    ASSERT_TRUE(print(r).ok);
+    const test::PdfProbe probe(r.outputPath);
+    int titles = 0, finals = 0;
+    for (const test::Word& w : probe.words()) {
+      titles += w.text == "Saldo";
+      finals += w.text == "Final:";
+    }
+    ASSERT_GT(finals, 0);
+    EXPECT_EQ(titles, saldos == "Por producto" ? finals : 2 * finals);
+  }
+}
+
+// Pixels of a strong red on the first page: the figures highlighted as negative.
+int redPixels(const test::Scratch& scratch, const fs::path& pdf) {
+  const std::string base = scratch.path("rojo").string();
+  test::run("pdftoppm -r 60 -singlefile '" + pdf.string() + "' '" + base + "'");
+  std::ifstream in(base + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int red = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) red += rgb[i] > 180 && rgb[i + 1] < 90 && rgb[i + 2] < 90;
+  return red;
+}
+
+TEST_F(TemplateCheck, NegativeCostTotalsPrintInRed) {
+  for (const std::string sign : {"", "-"}) {
+    SCOPED_TRACE(sign.empty() ? "positive" : "negative");
+    PrintRequest r = request(originales() / "Informe de costo de inventario.fr3", 1, "");
+    r.rowSets = {{"costo", r.runQuery("SELECT Plu, Nombre, Costo AS CostoActual, PrecioPublico AS PrecioActual, "
+                                      "Stock + 1 AS Entradas, 0 AS Salidas, " + sign + "(Stock + 1) AS Saldo, "
+                                      "0 AS CostoEntradas, 0 AS CostoSalidas, " + sign + "Costo * (Stock + 1) AS "
+                                      "TotalCostoInventario FROM productos ORDER BY Nombre LIMIT 3", {})}};
+    const PrintResult result = print(r);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(redPixels(scratch, r.outputPath) > 0, !sign.empty());
   }
 }
 

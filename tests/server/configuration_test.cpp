@@ -29,12 +29,13 @@ TEST_F(ConfigurationTest, FirstStartWritesTheTemplateAndRunsWithEmptySettings) {
   auto config = server::Configuration::load(folder, secrets);
   EXPECT_TRUE(config.createdNow());
   auto written = lines();
-  ASSERT_EQ(written.size(), 20u);
+  ASSERT_EQ(written.size(), 21u);
   EXPECT_EQ(written[0], "[Parametros]");
   EXPECT_EQ(written[1], "vAppName=Velquor Net R.U.N.O");
   EXPECT_EQ(written[5], "vSmtpPassword=smtp-default");
   EXPECT_EQ(written[14], "vTextoCrearClientes=Crea tu cuenta GRATIS aquí!");
   EXPECT_EQ(written[19], "vPassword=");
+  EXPECT_EQ(written[20], "vFechaCorteInventario=");
   for (std::size_t i = 0; i < server::kConfigKeys.size(); ++i) {
     EXPECT_TRUE(written[i + 1].starts_with(std::string(server::kConfigKeys[i].name) + "="));
     EXPECT_EQ(config.value(server::kConfigKeys[i].name), "");

@@ -1,0 +1,3 @@
+#include "inventory/TFormularioAjustesForm.h"
+
+TFormularioAjustesForm::TFormularioAjustesForm(ui::Session& session) : MovementEditorScreen(session, "AJ") {}

@@ -1,0 +1,3 @@
+#include "inventory/TFormularioEntradasForm.h"
+
+TFormularioEntradasForm::TFormularioEntradasForm(ui::Session& session) : MovementEditorScreen(session, "EP") {}

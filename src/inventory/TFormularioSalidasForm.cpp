@@ -1,0 +1,3 @@
+#include "inventory/TFormularioSalidasForm.h"
+
+TFormularioSalidasForm::TFormularioSalidasForm(ui::Session& session) : MovementEditorScreen(session, "SP") {}

@@ -1,0 +1,3 @@
+#include "inventory/TFormularioTrasladosForm.h"
+
+TFormularioTrasladosForm::TFormularioTrasladosForm(ui::Session& session) : MovementEditorScreen(session, "TR") {}

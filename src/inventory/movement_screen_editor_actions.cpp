@@ -1,0 +1,67 @@
+// The movement editor's actions on the whole document: state, save, leave and print.
+#include "common/session_context.h"
+#include "inventory/movement_screen_editor.h"
+#include "inventory/movement_screen_text.h"
+#include "masterdata/TConsultaProductosForm.h"
+#include "printing/print_procedure.h"
+
+namespace inventory {
+
+// The state is stored with its stock effect at once; a refusal puts the box back.
+void MovementEditorScreen::comboEstadoChange() {
+  if (!encabezado_ || comboEstado.text() == encabezado_->text("Estado")) return;
+  MovementOutcome r = changeMovementState(common::context(session()), key_, comboEstado.text(), apertura_.modo);
+  if (!r) ui::error(*this, r.message);
+  abrirEncabezado();
+}
+
+// Stores concept, date and observations with their audit row; `siempre` false stores only
+// when they differ from the stored header. Refusals are shown and the editor stays.
+bool MovementEditorScreen::guardar(bool siempre) {
+  if (!encabezado_) return false;
+  const db::Row& h = *encabezado_;
+  std::string fecha = isoDate(dateFecha.text()).value_or(dateFecha.text());
+  MovementHeaderChange cambio{.concepto = comboConcepto.text(),
+                              .fecha = fecha,
+                              .observaciones = memoObservaciones.text()};
+  if (!siempre && *cambio.concepto == h.text("Concepto") && fecha == h.text("Fecha").substr(0, 10) &&
+      *cambio.observaciones == h.text("Observaciones"))
+    return true;
+  MovementOutcome r = storeMovementHeader(common::context(session()), key_, cambio, apertura_.modo);
+  abrirEncabezado();
+  if (r) return true;
+  ui::error(*this, r.message);
+  return false;
+}
+
+// Leaving keeps what was typed in the header and stays when that is refused; a document left
+// without lines gives its number back.
+void MovementEditorScreen::botonSalirClick() {
+  if (encabezado_) {
+    if (!guardar(false)) return;
+    leaveMovement(common::context(session()), key_, apertura_.modo);
+  }
+  cerrar();
+}
+
+void MovementEditorScreen::cerrar() {
+  if (auto& consulta = session().form<TConsultaProductosForm>(); consulta.visible()) consulta.close();
+  timerActiva.setEnabled(false);
+  encabezado_.reset();
+  close();
+  if (apertura_.alSalir) apertura_.alSalir();
+}
+
+void MovementEditorScreen::botonImprimirClick() {
+  printing::imprimirDocumento(*this, [this]() -> std::optional<printing::Documento> {
+    if (!guardar(true)) return std::nullopt;
+    return printing::Documento{.empresa = key_.empresa,
+                               .sucursal = key_.sucursal,
+                               .codigo = key_.codigo,
+                               .nombre = std::string(clase_.titulo),
+                               .numero = key_.numero,
+                               .lineas = gDetalle.rowCount()};
+  });
+}
+
+}  // namespace inventory

@@ -1,0 +1,101 @@
+#include "inventory/movement_screen_list.h"
+
+#include "common/grid_table.h"
+#include "common/guard.h"
+#include "common/pending_option.h"
+#include "common/screen_area.h"
+#include "common/search_targets.h"
+#include "common/session_context.h"
+#include "common/toolbar.h"
+#include "db/identifier.h"
+#include "inventory/movement_kinds.h"
+
+namespace inventory {
+
+MovementListScreen::MovementListScreen(ui::Session& session, std::string_view codigo, AbrirEditor abrirEditor)
+    : ui::Form(session), pantalla_(movementScreen(codigo)), abrirEditor_(std::move(abrirEditor)) {
+  setCaption(std::string(pantalla_.tituloListado));
+  labelTitulo.setCaption(std::string(pantalla_.tituloListado));
+  layout();
+  constexpr const char* kMoneda = "$#,##0.00";
+  gMaestro.setColumns({{.field = "Empresa", .title = "Empresa", .width = 200},
+                       {.field = "Sucursal", .title = "Sucursal", .width = 150},
+                       {.field = "Numero", .title = "Número", .width = 80, .align = ui::Align::Right},
+                       {.field = "Estado", .title = "Estado", .width = 100},
+                       {.field = "Fecha", .title = "Fecha", .width = 100, .format = "dd/MM/yyyy"},
+                       {.field = "Hora", .title = "Hora", .width = 80},
+                       {.field = "Concepto", .title = "Concepto", .width = 160},
+                       {.field = "SubTotal", .title = "SubTotal", .width = 120, .align = ui::Align::Right,
+                        .format = kMoneda},
+                       {.field = "Iva", .title = "Iva", .width = 110, .align = ui::Align::Right, .format = kMoneda},
+                       {.field = "Total", .title = "Total", .width = 120, .align = ui::Align::Right,
+                        .format = kMoneda},
+                       {.field = "ProcesadoPor", .title = "Procesado por", .width = 180},
+                       {.field = "Observaciones", .title = "Observaciones", .width = 250}});
+  tActiva.onTimer([this] { tActivaTimer(); });
+  bNuevo.onClick([this] { bNuevoClick(); });
+  bEditar.onClick([this] { bEditarClick(); });
+  gMaestro.onDoubleClick([this] { bEditarClick(); });
+  // The search dialog has no target for movement documents yet, nor is the export built.
+  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { common::pendingOption(*this); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  onKey(ui::Key::Insert, [this] { bNuevoClick(); });
+  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onShow([this] {
+    common::fillBelowTopBar(*this);
+    tActiva.setEnabled(true);
+  });
+}
+
+void MovementListScreen::layout() {
+  labelTitulo.setBounds(8, 8, 600, 28);
+  labelTitulo.setBold(true);
+  common::placeToolbar({&bNuevo, &bEditar, &bBuscar, &bSalir}, 40);
+  const int top = 40 + common::kToolbarHeight + 8;
+  gMaestro.setBounds(8, top, 1000, 540);
+  pHerramientas.setBounds(1016, top, 200, 80);
+  common::placeSidePanel({&bExportar}, 28);
+}
+
+void MovementListScreen::tActivaTimer() {
+  tActiva.setEnabled(false);
+  actualizar();
+}
+
+// The table comes from the fixed kinds table, never from input.
+void MovementListScreen::actualizar() {
+  auto& ctx = common::context(session());
+  common::SearchScope scope = common::userScope(ctx);
+  std::string sql = "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " +
+                    db::Identifier::checked(movementKind(pantalla_.codigo).maestro).quoted() +
+                    " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0";
+  if (!scope.empresa.empty()) sql += " AND m.Empresa = :Empresa";
+  if (!scope.sucursal.empty()) sql += " AND m.Sucursal = :Sucursal";
+  db::Lease c = ctx.company();
+  db::Query query = c->query(sql + " ORDER BY m.Empresa, m.Sucursal, m.Numero DESC");
+  if (!scope.empresa.empty()) query.bind("Empresa", scope.empresa);
+  if (!scope.sucursal.empty()) query.bind("Sucursal", scope.sucursal);
+  gMaestro.setSource(common::gridTable(query.table()), ui::Keep::Position);
+}
+
+void MovementListScreen::bNuevoClick() {
+  abrirEditor_({.modo = Modo::Creando,
+                .key = {.codigo = std::string(pantalla_.codigo)},
+                .titulo = std::string(pantalla_.tituloNuevo),
+                .alSalir = [this] { actualizar(); }});
+}
+
+void MovementListScreen::bEditarClick() {
+  if (gMaestro.row() < 0 || !common::permitted(*this, pantalla_.permisoEditar)) return;
+  abrirEditor_({.modo = Modo::Editando,
+                .key = {.codigo = std::string(pantalla_.codigo),
+                        .empresa = gMaestro.text("Empresa"),
+                        .sucursal = gMaestro.text("Sucursal"),
+                        .numero = std::get<std::int64_t>(gMaestro.value("Numero"))},
+                .titulo = std::string(pantalla_.tituloEditar),
+                .alSalir = [this] { actualizar(); }});
+}
+
+}  // namespace inventory
