@@ -13,12 +13,11 @@ const demo = demoAccount();
 const { sql } = demo;
 const principal = "BodegaPrincipal", norte = "BodegaNorte";
 
-// Plain stock-tracked products: no kit, no serial units, each Plu no part of another's (the
-// kardex takes the code as a part of the Plu).
+// Plain stock-tracked products (no kit or kit part, no serial units), apart from those the
+// other journeys sell.
 const productos = sql("SELECT Plu FROM productos p WHERE Tipo = 'Producto terminado' AND Activo = 1 AND " +
                       "NOT EXISTS (SELECT 1 FROM componentes c WHERE c.Padre = p.Plu OR c.Hijo = p.Plu) AND " +
-                      "NOT EXISTS (SELECT 1 FROM productos_codigos k WHERE k.Plu = p.Plu) AND " +
-                      "NOT EXISTS (SELECT 1 FROM productos o WHERE o.Plu <> p.Plu AND o.Plu LIKE CONCAT('%', p.Plu, '%')) " +
+                      "NOT EXISTS (SELECT 1 FROM productos_codigos k WHERE k.Plu = p.Plu) " +
                       "ORDER BY Id LIMIT 3 OFFSET 10").map((r) => r.Plu);
 const entrada = [6, 4, 5].map((cantidad, i) => ({ plu: productos[i], cantidad }));
 const plu = productos[0], trasladados = 3;
@@ -63,10 +62,6 @@ async function linea(page, editor, codigo, cantidad, items) {
 const numeros = {};
 let sistema, fisico, pdf;
 await withApp("", async (page) => {
-  const pdfs = [];
-  page.on("response", (r) => {
-    if ((r.headers()["content-type"] ?? "").startsWith("application/pdf")) pdfs.push(r);
-  });
   await login(page, demo, principal);
 
   const E = "TFormularioEntradasForm", LE = "TListadoEntradasForm";
@@ -86,6 +81,7 @@ await withApp("", async (page) => {
   numeros.AJ = await nuevoDocumento(page, "Ajustes de inventario", LA, A,
                                     { comboConcepto: "Conteo físico", comboBodega: norte });
   await typeAndTab(page, "editCodigo", plu);
+  await page.waitForFunction((s) => document.querySelector(s)?.value !== "", w("editSistema", A));
   sistema = numero(await page.inputValue(w("editSistema", A)));
   fisico = sistema - 1;
   await typeAndTab(page, "editCantidad", String(fisico));
@@ -95,16 +91,19 @@ await withApp("", async (page) => {
   // The kardex of the transferred product over the days of the three documents.
   const K = "TKardexForm";
   const fechas = [["EP", "entradas"], ["TR", "traslados"], ["AJ", "ajustes"]]
-    .map(([codigo, tabla]) => `SELECT Fecha FROM ${tabla}_maestro WHERE Sucursal = '${sucursal}' AND Numero = ${numeros[codigo]}`)
+    .map(([codigo, tabla]) => `SELECT Fecha FROM ${tabla}_maestro WHERE Sucursal = '${sucursal}' AND ` +
+                              `Numero = ${numeros[codigo]}`)
     .join(" UNION ALL ");
   const [{ desde, hasta }] = sql("SELECT DATE_FORMAT(MIN(Fecha), '%d/%m/%Y') AS desde, " +
                                  `DATE_FORMAT(MAX(Fecha), '%d/%m/%Y') AS hasta FROM (${fechas}) f`);
   await menu(page, "kInventario", "Kárdex de productos");
   // The screen fills its lists and dates from a timer: choices wait for it.
   await page.locator(`${w("comboBodega", K)} option`, { hasText: norte }).waitFor({ state: "attached" });
+  // Entering the code box takes its "Todos" away, and typing waits for that; the screen may open
+  // with the focus already in the box, so it is left first.
+  await page.keyboard.press("Tab");
   await page.click(w("editCodigo", K));
-  // Entering the box takes its "Todos" away; typing waits for that.
-  await page.waitForFunction((s) => document.querySelector(s)?.value === "", `${w("editCodigo", K)} input`);
+  await page.waitForFunction((s) => document.querySelector(s)?.value === "", w("editCodigo", K));
   await page.keyboard.type(plu);
   await page.fill(`${w("dateDesde", K)} input[type=text]`, desde);
   await page.fill(`${w("dateHasta", K)} input[type=text]`, hasta);
@@ -112,12 +111,14 @@ await withApp("", async (page) => {
   await expectText(page, ".vq-message-text",
                    "INFORMACIÓN: Al seleccionar saldos por cada transacción, la consulta del kárdex será mucho más demorada");
   await page.click('.vq-message [data-answer="ok"]');
+  // The build runs step by step, then the viewer loads the print.
+  const visto = page.waitForResponse((r) => (r.headers()["content-type"] ?? "").startsWith("application/pdf"),
+                                     { timeout: 120000 });
   await page.click(w("bConsultar", K));
+  const respuesta = await visto;
   await page.locator(w("urlPdf", "TReportForm")).waitFor();
-  for (let i = 0; i < 200 && !pdfs.length; i++) await page.waitForTimeout(50);
-  if (!pdfs.length) throw new Error("the viewer loaded no PDF");
   // Read again through the session-checked address: the browser's viewer keeps the body.
-  const again = await page.request.get(pdfs[0].url());
+  const again = await page.request.get(respuesta.url());
   if (!again.ok()) throw new Error(`the viewer's PDF could not be read again: ${again.status()}`);
   pdf = await again.body();
 });
@@ -129,8 +130,10 @@ function kardex(body) {
   try {
     writeFileSync(join(folder, "kardex.pdf"), body);
     const text = execFileSync("pdftotext", ["-layout", "-enc", "UTF-8", join(folder, "kardex.pdf"), "-"]).toString();
-    const n = String.raw`(-?[\d.,]+)`;
-    const fila = new RegExp(String.raw`^\s*(\d\d/\d\d/\d{4})\s+(\S+)\s+${n}\s+${n}\s+${n}\s+${n}\s+(\S+)\s+${n}\s*$`);
+    // Fecha, Documento, Entrada, its cost, Salida, its cost, Bodega, Saldo.
+    const n = String.raw`(-?[\d.,]+)`, costo = String.raw`(?:\$\s*)?-?[\d.,]+`;
+    const fila = new RegExp(String.raw`^\s*(\d\d/\d\d/\d{4})\s+(\S+)\s+${n}\s+${costo}\s+${n}\s+${costo}` +
+                            String.raw`\s+(\S+)\s+${n}\s*$`);
     const filas = [];
     let actual = null, saldoFinal = null;
     for (const line of text.split("\n")) {
@@ -138,8 +141,8 @@ function kardex(body) {
       if (heading && !fila.test(line)) actual = heading[1];
       const m = fila.exec(line);
       if (m && actual === plu)
-        filas.push({ fecha: m[1], documento: m[2], entradas: numero(m[3]), salidas: numero(m[5]), bodega: m[7],
-                     saldo: numero(m[8]) });
+        filas.push({ fecha: m[1], documento: m[2], entradas: numero(m[3]), salidas: numero(m[4]), bodega: m[5],
+                     saldo: numero(m[6]) });
       const final = /Saldo Final:\s+(-?[\d.,]+)/.exec(line);
       if (final && actual === plu) saldoFinal = numero(final[1]);
     }
@@ -174,6 +177,17 @@ for (const [nombre, i] of Object.entries(movimientos)) if (i < 0) fallas.push(`t
 if (!(movimientos.entrada < movimientos.salidaTraslado && movimientos.salidaTraslado < movimientos.llegadaTraslado &&
       movimientos.entrada < movimientos.ajuste))
   fallas.push(`kardex rows out of order: ${JSON.stringify(movimientos)}`);
+
+// Each document kept its concept on leaving, and its lines.
+const documentos = { EP: ["entradas", "Entrada general", 3], TR: ["traslados", "Traslado", 1],
+                     AJ: ["ajustes", "Conteo físico", 1] };
+for (const [codigo, [tabla, concepto, lineas]] of Object.entries(documentos)) {
+  const clave = `Sucursal = '${sucursal}' AND Numero = ${numeros[codigo]}`;
+  const h = sql(`SELECT Concepto, Estado, (SELECT COUNT(*) FROM ${tabla}_detalle WHERE ${clave}) AS Lineas ` +
+                `FROM ${tabla}_maestro WHERE ${clave}`)[0] ?? {};
+  if (h.Concepto !== concepto || h.Estado !== "Registrada" || Number(h.Lineas) !== lineas)
+    fallas.push(`${codigo}-${numeros[codigo]}: ${JSON.stringify(h)}, expected "${concepto}", registered, ${lineas} lines`);
+}
 
 // The warehouse columns moved as the documents say; a transfer leaves Stock alone.
 const despues = existencias();
