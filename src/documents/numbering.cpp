@@ -1,8 +1,8 @@
 #include "documents/numbering.h"
 
-#include <vector>
+#include <string>
 
-#include "db/error.h"
+#include "common/document_numbering.h"
 #include "documents/document_transaction.h"
 
 namespace documents {
@@ -29,74 +29,30 @@ constexpr const char* kReset =
     "CuentaBanco = DEFAULT(CuentaBanco), AprobacionTarjeta = DEFAULT(AprobacionTarjeta), "
     "Contabilizado = DEFAULT(Contabilizado)";
 
-db::Query bindKey(db::Query q, const DocumentKey& key) {
-  q.bind("Empresa", key.empresa).bind("Sucursal", key.sucursal).bind("Documento", key.documento);
-  return q;
-}
-
-// The update reads the row as it is now, not as this transaction first saw it: of two sessions
-// after one number, only the first changes it, and the second moves on.
-bool claimAbandoned(db::Transaction& tx, const DocumentKey& key, std::string_view usuario) {
-  return bindKey(tx.query(std::string("UPDATE documentos_maestro SET ") + kReset +
-                          ", Estado = 'Registrada', Usuario = :Usuario, Fecha = CURDATE(), Hora = CURTIME() "
-                          "WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND Documento = :Documento AND "
-                          "Numero = :Numero AND Estado = 'Iniciada'"),
-                 key)
-             .bind("Numero", key.numero)
-             .bind("Usuario", usuario)
-             .execute() == 1;
-}
-
-std::optional<DocumentKey> reuseAbandoned(db::Transaction& tx, DocumentKey key, std::string_view usuario) {
-  auto rows = bindKey(tx.query("SELECT Numero FROM documentos_maestro WHERE Empresa = :Empresa AND "
-                               "Sucursal = :Sucursal AND Documento = :Documento AND Estado = 'Iniciada' "
-                               "ORDER BY Numero"),
-                      key)
-                  .all();
-  for (const db::Row& row : rows) {
-    key.numero = row.integer("Numero");
-    if (claimAbandoned(tx, key, usuario)) return key;
-  }
-  return std::nullopt;
-}
-
-long long highest(db::Transaction& tx, const DocumentKey& key) {
-  return bindKey(tx.query("SELECT IFNULL(MAX(Numero), 0) FROM documentos_maestro WHERE Empresa = :Empresa AND "
-                          "Sucursal = :Sucursal AND Documento = :Documento"),
-                 key)
-      .one()[0]
-      .integer();
-}
-
-bool insertHeader(db::Transaction& tx, const DocumentKey& key, std::string_view usuario) {
-  try {
-    bindKey(tx.query("INSERT INTO documentos_maestro (Estado, Empresa, Sucursal, Documento, Numero, Usuario, "
-                     "Fecha, Hora) VALUES ('Registrada', :Empresa, :Sucursal, :Documento, :Numero, :Usuario, "
-                     "CURDATE(), CURTIME())"),
-            key)
-        .bind("Numero", key.numero)
-        .bind("Usuario", usuario)
-        .execute();
-    return true;
-  } catch (const db::Error& e) {
-    if (!db::isDuplicateKey(e)) throw;
-    return false;
-  }
-}
+const std::string kReuse = std::string(kReset) +
+                          ", Estado = 'Registrada', Usuario = :Usuario, Fecha = CURDATE(), Hora = CURTIME()";
 
 }  // namespace
 
 DocumentKey claimNumber(db::Transaction& tx, std::string_view empresa, std::string_view sucursal,
                         std::string_view codigo, std::string_view usuario) {
+  const common::NumberedHeaders headers{
+      .label = codigo,
+      .table = "documentos_maestro",
+      .scope = "Empresa = :Empresa AND Sucursal = :Sucursal AND Documento = :Documento",
+      .reuse = kReuse,
+      .insert = "INSERT INTO documentos_maestro (Estado, Empresa, Sucursal, Documento, Numero, Usuario, Fecha, "
+                "Hora) VALUES ('Registrada', :Empresa, :Sucursal, :Documento, :Numero, :Usuario, CURDATE(), "
+                "CURTIME())"};
   DocumentKey key{std::string(empresa), std::string(sucursal), std::string(codigo), 0};
-  if (auto reused = reuseAbandoned(tx, key, usuario)) return *reused;
-  // This transaction's reads keep their first view, so after a clash the next number is
-  // counted here rather than read again.
-  key.numero = highest(tx, key) + 1;
-  for (int attempt = 1; attempt <= rulesOptions().numberAttempts; ++attempt, ++key.numero)
-    if (insertHeader(tx, key, usuario)) return key;
-  throw db::Error("no free number for " + std::string(codigo) + " after " +
-                  std::to_string(rulesOptions().numberAttempts) + " attempts");
+  key.numero = common::claimNumber(
+      tx, headers,
+      [&](db::Query& q) {
+        q.bind("Empresa", key.empresa).bind("Sucursal", key.sucursal).bind("Documento", key.documento);
+        q.bind("Usuario", usuario);
+      },
+      rulesOptions().numberAttempts);
+  return key;
 }
 
 }  // namespace documents

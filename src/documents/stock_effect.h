@@ -68,6 +68,6 @@ Outcome moveLine(db::Transaction& tx, const common::SessionContext& ctx, const D
 Outcome moveLine(db::Transaction& tx, const DocumentKey& key, const LineMove& line, const inventory::Warehouse& bodega);
 
 inline constexpr const char* kSeleccioneBodega = "Seleccione la bodega a procesar";
-inline constexpr const char* kProcesado = "Este producto ya fué procesado con ";
+using inventory::kProcesado;
 
 }  // namespace documents

@@ -12,6 +12,9 @@
 
 namespace {
 
+using inventory::StockReportFilter;
+constexpr const char* kTodos = StockReportFilter::kTodos;
+constexpr const char* kTodas = StockReportFilter::kTodas;
 const char* const kStockGeneral = "Stock general";
 const std::vector<std::string> kExistencias = {"Todo", "Sólo con existencia", "Sólo sin existencia"};
 
@@ -22,7 +25,7 @@ TInformeExistenciasForm::TInformeExistenciasForm(ui::Session& session) : ui::For
   layout();
   tCargar.onTimer([this] { tCargarTimer(); });
   editCodigo.onEnter([this] {
-    if (editCodigo.text() == inventory::kTodos) editCodigo.clear();
+    if (editCodigo.text() == kTodos) editCodigo.clear();
   });
   editCodigo.onExit([this] { editCodigoExit(); });
   botonProducto.onClick([this] { botonProductoClick(); });
@@ -53,12 +56,12 @@ void TInformeExistenciasForm::layout() {
 void TInformeExistenciasForm::tCargarTimer() {
   tCargar.setEnabled(false);
   auto& ctx = common::context(session());
-  editCodigo.setText(inventory::kTodos);
+  editCodigo.setText(kTodos);
   db::Lease c = ctx.company();
   comboGrupo.setItems(common::columnItems(c->query("SELECT Grupo FROM productos GROUP BY Grupo"),
-                                          {inventory::kTodos}, common::Blanks::Skip));
+                                          {kTodos}, common::Blanks::Skip));
   std::vector<std::string> bodegas = inventory::reportWarehouses(ctx);
-  bodegas.insert(bodegas.begin(), inventory::kTodas);
+  bodegas.insert(bodegas.begin(), kTodas);
   comboBodega.setItems(std::move(bodegas));
   comboStock.setItems(kExistencias);
   comboGrupo.setItemIndex(0);
@@ -67,8 +70,8 @@ void TInformeExistenciasForm::tCargarTimer() {
 }
 
 void TInformeExistenciasForm::editCodigoExit() {
-  if (editCodigo.text().empty()) return editCodigo.setText(inventory::kTodos);
-  if (editCodigo.text() == inventory::kTodos) return;
+  if (editCodigo.text().empty()) return editCodigo.setText(kTodos);
+  if (editCodigo.text() == kTodos) return;
   auto producto = common::context(session()).company()->query("SELECT Plu FROM productos WHERE Plu = :Variable")
                       .bind("Variable", editCodigo.text())
                       .optional();
@@ -87,10 +90,10 @@ void TInformeExistenciasForm::botonProductoClick() {
 }
 
 void TInformeExistenciasForm::botonGenerarClick() {
-  inventory::StockReportFilter filtro;
-  filtro.plu = editCodigo.text().empty() ? inventory::kTodos : editCodigo.text();
-  filtro.grupo = comboGrupo.itemIndex() <= 0 ? inventory::kTodos : comboGrupo.text();
-  filtro.bodega = comboBodega.itemIndex() <= 0 ? inventory::kTodas : comboBodega.text();
+  StockReportFilter filtro;
+  filtro.plu = editCodigo.text().empty() ? kTodos : editCodigo.text();
+  filtro.grupo = comboGrupo.itemIndex() <= 0 ? kTodos : comboGrupo.text();
+  filtro.bodega = comboBodega.itemIndex() <= 0 ? kTodas : comboBodega.text();
   filtro.existencia = static_cast<inventory::Existencia>(std::max(0, comboStock.itemIndex()));
   report::Dataset filas;
   try {
@@ -99,7 +102,7 @@ void TInformeExistenciasForm::botonGenerarClick() {
     return ui::error(*this, e.what());
   }
   if (filas.rows.empty()) return ui::error(*this, "No se encontró datos con esos filtros");
-  const bool general = filtro.bodega == inventory::kTodas;
+  const bool general = filtro.bodega == kTodas;
   printing::imprimirListado(*this, {.plantilla = "Informe de existencias",
                                     .titulo = "Informe de existencias",
                                     .variables = {{"Grupo", comboGrupo.text()},

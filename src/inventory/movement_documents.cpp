@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/document_numbering.h"
 #include "inventory/movement_effect.h"
 #include "inventory/movement_kinds.h"
 #include "inventory/movement_transaction.h"
@@ -13,60 +14,27 @@ namespace {
 
 constexpr std::size_t kObservaciones = 255;  // the column's width, in characters
 
-// The update reads the row as it is now, not as this transaction first saw it: of two sessions
-// after one number, only the first changes it, and the second moves on.
-bool claimAbandoned(db::Transaction& tx, const MovementKey& key, std::string_view usuario) {
-  return keyedQuery(tx, key, movementKind(key.codigo).maestro,
-                    "UPDATE {T} SET Estado = 'Registrada', Concepto = 'Seleccione', Usuario = :Usuario, "
-                    "Fecha = CURDATE(), Hora = CURTIME() WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-                    "Numero = :Numero AND Estado = 'Iniciada'")
-             .bind("Usuario", usuario)
-             .execute() == 1;
-}
-
-std::optional<MovementKey> reuseAbandoned(db::Transaction& tx, MovementKey key, std::string_view usuario) {
-  auto rows = keyedQuery(tx, key, movementKind(key.codigo).maestro,
-                         "SELECT Numero FROM {T} WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-                         "Estado = 'Iniciada' ORDER BY Numero")
-                  .all();
-  for (const db::Row& row : rows) {
-    key.numero = row.integer("Numero");
-    if (claimAbandoned(tx, key, usuario)) return key;
-  }
-  return std::nullopt;
-}
-
-long long highest(db::Transaction& tx, const MovementKey& key) {
-  return keyedQuery(tx, key, movementKind(key.codigo).maestro,
-                    "SELECT IFNULL(MAX(Numero), 0) FROM {T} WHERE Empresa = :Empresa AND Sucursal = :Sucursal")
-      .one()[0]
-      .integer();
-}
-
-bool insertHeader(db::Transaction& tx, const MovementKey& key, std::string_view usuario) {
-  try {
-    keyedQuery(tx, key, movementKind(key.codigo).maestro,
-               "INSERT INTO {T} (Estado, Empresa, Sucursal, Numero, Concepto, Usuario, Fecha, Hora) VALUES "
-               "('Registrada', :Empresa, :Sucursal, :Numero, 'Seleccione', :Usuario, CURDATE(), CURTIME())")
-        .bind("Usuario", usuario)
-        .execute();
-    return true;
-  } catch (const db::Error& e) {
-    if (!db::isDuplicateKey(e)) throw;
-    return false;
-  }
-}
-
 MovementKey claimNumber(db::Transaction& tx, const common::SessionContext& ctx, std::string_view codigo) {
+  const MovementKind& kind = movementKind(codigo);
+  const std::string table(kind.maestro);
+  const std::string insert = "INSERT INTO " + table +
+                             " (Estado, Empresa, Sucursal, Numero, Concepto, Usuario, Fecha, Hora) VALUES "
+                             "('Registrada', :Empresa, :Sucursal, :Numero, 'Seleccione', :Usuario, CURDATE(), CURTIME())";
+  // A reused number keeps its lines, and so its totals and observations.
+  const common::NumberedHeaders headers{
+      .label = kind.codigo,
+      .table = kind.maestro,
+      .scope = "Empresa = :Empresa AND Sucursal = :Sucursal",
+      .reuse = "Estado = 'Registrada', Concepto = 'Seleccione', Usuario = :Usuario, Fecha = CURDATE(), "
+               "Hora = CURTIME()",
+      .insert = insert};
   MovementKey key{std::string(codigo), ctx.empresa(), ctx.sucursal(), 0};
-  if (auto reused = reuseAbandoned(tx, key, ctx.usuario())) return *reused;
-  // This transaction's reads keep their first view, so after a clash the next number is
-  // counted here rather than read again.
-  key.numero = highest(tx, key) + 1;
-  for (int attempt = 1; attempt <= movementOptions().numberAttempts; ++attempt, ++key.numero)
-    if (insertHeader(tx, key, ctx.usuario())) return key;
-  throw db::Error("no free number for " + std::string(codigo) + " after " +
-                  std::to_string(movementOptions().numberAttempts) + " attempts");
+  const std::string usuario = ctx.usuario();
+  key.numero = common::claimNumber(
+      tx, headers,
+      [&](db::Query& q) { q.bind("Empresa", key.empresa).bind("Sucursal", key.sucursal).bind("Usuario", usuario); },
+      movementOptions().numberAttempts);
+  return key;
 }
 
 void storeState(db::Transaction& tx, const MovementKey& key, std::string_view estado) {
@@ -109,8 +77,10 @@ std::size_t characters(std::string_view utf8) {
   return n;
 }
 
-bool isConcept(db::Transaction& tx, std::string_view codigo, std::string_view concepto) {
-  if (concepto == "Seleccione") return true;
+// The concept the header holds stays acceptable after it is hidden from the list, so that an
+// older document can still be saved.
+bool isConcept(db::Transaction& tx, std::string_view codigo, std::string_view concepto, const db::Row& head) {
+  if (concepto == "Seleccione" || concepto == head.text("Concepto")) return true;
   return tx.query("SELECT 1 FROM conceptos WHERE Documento = :Documento AND Mostrar = 1 AND Nombre = :Nombre")
       .bind("Documento", codigo)
       .bind("Nombre", concepto)
@@ -118,9 +88,10 @@ bool isConcept(db::Transaction& tx, std::string_view codigo, std::string_view co
       .has_value();
 }
 
-MovementOutcome headerChangeRefusal(db::Transaction& tx, const MovementKey& key, const MovementHeaderChange& change) {
+MovementOutcome headerChangeRefusal(db::Transaction& tx, const MovementKey& key, const db::Row& head,
+                                    const MovementHeaderChange& change) {
   auto refuse = [](std::string m) { return MovementOutcome::refused(MovementRefusal::Datos, std::move(m)); };
-  if (change.concepto && !isConcept(tx, key.codigo, *change.concepto))
+  if (change.concepto && !isConcept(tx, key.codigo, *change.concepto, head))
     return refuse("El concepto " + *change.concepto + " no es uno de los conceptos del documento");
   if (change.fecha && !isDate(*change.fecha)) return refuse("Digite una fecha válida");
   if (change.observaciones && characters(*change.observaciones) > kObservaciones)
@@ -130,8 +101,9 @@ MovementOutcome headerChangeRefusal(db::Transaction& tx, const MovementKey& key,
 
 MovementOutcome storeHeaderIn(db::Transaction& tx, const common::SessionContext& ctx, const MovementKey& key,
                               const MovementHeaderChange& change, Modo modo) {
-  if (!lockMovementHeader(tx, key)) return movementMissing(key);
-  if (auto r = headerChangeRefusal(tx, key, change); !r) return r;
+  auto head = lockMovementHeader(tx, key);
+  if (!head) return movementMissing(key);
+  if (auto r = headerChangeRefusal(tx, key, *head, change); !r) return r;
   auto column = [&](const char* name, const std::optional<std::string>& value) {
     if (!value) return;
     keyedQuery(tx, key, movementKind(key.codigo).maestro,

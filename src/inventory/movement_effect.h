@@ -45,9 +45,6 @@ class MovementWarehouses {
 
 enum class Sense { Apply, Reverse };
 
-// Said, after "ERROR: ", with the mark of the document that holds a serial unit.
-inline constexpr const char* kProcesado = "Este producto ya fué procesado con ";
-
 // Applies or reverses the line: quantities as the kind moves them, and its mark on a serial
 // unit (written when applying, freed where it is this document's when reversing). Refused
 // when a warehouse of the line is no longer the company's, or when applying and another

@@ -63,7 +63,7 @@ Tracked trackedTypes(db::Connection& c) {
 }
 
 void createTables(db::Connection& c, const ReconstructionScope& s) {
-  for (const db::Identifier* t : {&s.movimientos, &s.porBodega})
+  for (const db::Identifier* t : {&s.movimientos, &s.porBodega, &s.marcas})
     c.query("DROP TEMPORARY TABLE IF EXISTS " + t->quoted()).execute();
   c.query("CREATE TEMPORARY TABLE " + s.movimientos.quoted() +
           " (Plu VARCHAR(20), Bodega VARCHAR(20), Entradas DOUBLE(100,2), Salidas DOUBLE(100,2), KEY (Plu))")
@@ -113,8 +113,8 @@ struct MarkSource {
   std::string_view columna, lineas, cabecera, mismoDocumento, marca, condicion;
 };
 
-// The first registered line (lowest Id) that names the unit gives its mark; the line tables
-// are tried in order, each only for units still unmarked.
+// A unit's mark comes from the first registered line (lowest Id) that names it, trying the
+// line tables in this order.
 constexpr MarkSource kMarks[] = {
     {"Entrada", "entradas_detalle", "entradas_maestro", "", "CONCAT('EP-', d.Numero)", "1"},
     {"Salida", "salidas_detalle", "salidas_maestro", "", "CONCAT('SP-', d.Numero)", "1"},
@@ -124,20 +124,29 @@ constexpr MarkSource kMarks[] = {
      "CONCAT(d.Documento, '-', d.Numero)", "d.Documento IN ('RV', 'FV')"},
 };
 
-void rebuildMarks(db::Connection& c) {
-  c.query("UPDATE productos_codigos SET Entrada = '', Salida = ''").execute();
-  for (const MarkSource& m : kMarks) {
-    const std::string col = "o." + std::string(m.columna);
-    c.query("UPDATE productos_codigos o JOIN (SELECT d.Codigo, MIN(d.Id) AS Id FROM " + std::string(m.lineas) +
+// The candidate lines are copied first: an INSERT ... SELECT reads them without locks, where
+// an UPDATE joined to them would wait for (and deadlock with) a movement still open.
+void rebuildMarks(db::Connection& c, const ReconstructionScope& s) {
+  const std::string marcas = s.marcas.quoted();
+  c.query("CREATE TEMPORARY TABLE " + marcas +
+          " (Codigo VARCHAR(50), Columna VARCHAR(7), Orden INT, Id INT, Marca VARCHAR(20))")
+      .execute();
+  int orden = 0;
+  for (const MarkSource& m : kMarks)
+    c.query("INSERT INTO " + marcas + " SELECT d.Codigo, '" + std::string(m.columna) + "', " +
+            std::to_string(orden++) + ", d.Id, " + std::string(m.marca) + " FROM " + std::string(m.lineas) +
             " d JOIN " + std::string(m.cabecera) +
             " m ON m.Empresa = d.Empresa AND m.Sucursal = d.Sucursal AND m.Numero = d.Numero" +
             std::string(m.mismoDocumento) + " WHERE m.Estado = 'Registrada' AND " + std::string(m.condicion) +
-            " AND d.Codigo IN (SELECT Codigo FROM productos_codigos WHERE Unico = 1) GROUP BY d.Codigo) f "
-            "ON f.Codigo = o.Codigo JOIN " +
-            std::string(m.lineas) + " d ON d.Id = f.Id SET " + col + " = " + std::string(m.marca) +
-            " WHERE o.Unico = 1 AND " + col + " = ''")
+            " AND d.Codigo IN (SELECT Codigo FROM productos_codigos WHERE Unico = 1)")
         .execute();
-  }
+  c.query("UPDATE productos_codigos SET Entrada = '', Salida = ''").execute();
+  for (const char* columna : {"Entrada", "Salida"})
+    c.query("UPDATE productos_codigos o JOIN (SELECT Codigo, Marca, ROW_NUMBER() OVER (PARTITION BY Codigo "
+            "ORDER BY Orden, Id) AS n FROM " + marcas + " WHERE Columna = :Columna) f ON f.Codigo = o.Codigo "
+            "AND f.n = 1 SET o." + std::string(columna) + " = f.Marca WHERE o.Unico = 1")
+        .bind("Columna", columna)
+        .execute();
 }
 
 // Temporary tables live as long as the pooled connection: they go when the run ends.
@@ -146,7 +155,7 @@ class TemporaryTables {
   TemporaryTables(db::Connection& c, const ReconstructionScope& s) : c_(c), s_(s) {}
   ~TemporaryTables() {
     try {
-      for (const db::Identifier* t : {&s_.seleccion, &s_.movimientos, &s_.porBodega})
+      for (const db::Identifier* t : {&s_.seleccion, &s_.movimientos, &s_.porBodega, &s_.marcas})
         c_.query("DROP TEMPORARY TABLE IF EXISTS " + t->quoted()).execute();
     } catch (const db::Error& e) {
       std::cerr << "reconstruction: work tables left to the connection's end: " << e.what() << '\n';
@@ -165,7 +174,7 @@ class TemporaryTables {
 ReconstructionScope reconstructionScope(const common::SessionContext& ctx, kardex::ProductFilter producto) {
   return {std::move(producto), common::isBoundToCompany(ctx) ? ctx.empresa() : "",
           common::workTable(ctx, "reconstruccion_seleccion"), common::workTable(ctx, "reconstruccion_movimientos"),
-          common::workTable(ctx, "reconstruccion_bodegas")};
+          common::workTable(ctx, "reconstruccion_bodegas"), common::workTable(ctx, "reconstruccion_marcas")};
 }
 
 Reconstruction reconstruct(db::Connection& c, const ReconstructionScope& s) {
@@ -182,7 +191,7 @@ Reconstruction reconstruct(db::Connection& c, const ReconstructionScope& s) {
   Tracked tracked = trackedTypes(c);
   rebuildTotals(c, s, tracked);
   rebuildWarehouses(tx, s, tracked);
-  rebuildMarks(c);
+  rebuildMarks(c, s);
   tx.commit();
   return Reconstruction::Done;
 }

@@ -25,7 +25,7 @@ struct ReconstructionScope {
   // A user bound to a company rebuilds only that company's warehouse columns; "" for all.
   std::string empresa;
   // Temporary tables of the session.
-  db::Identifier seleccion, movimientos, porBodega;
+  db::Identifier seleccion, movimientos, porBodega, marcas;
 };
 
 ReconstructionScope reconstructionScope(const common::SessionContext& ctx, kardex::ProductFilter producto);

@@ -88,6 +88,9 @@ enum class MarkColumn { Entrada, Salida };
 std::optional<std::string> markUnit(db::Transaction& tx, std::string_view codigo, MarkColumn column,
                                     std::string_view mark);
 
+// Said, after "ERROR: ", with the mark of the document that holds a serial unit.
+inline constexpr const char* kProcesado = "Este producto ya fué procesado con ";
+
 // Empties the mark of the unit typed as `codigo`, but only where it is this document's mark:
 // a unit another document holds keeps its mark.
 void clearUnit(db::Transaction& tx, std::string_view codigo, MarkColumn column, std::string_view mark);

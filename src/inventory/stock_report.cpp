@@ -56,7 +56,7 @@ std::vector<std::string> reportWarehouses(const common::SessionContext& ctx) {
 report::Dataset stockReport(const common::SessionContext& ctx, const StockReportFilter& filtro) {
   db::Lease c = ctx.company();
   std::string cantidad = "Stock";
-  if (filtro.bodega != kTodas) {
+  if (filtro.bodega != StockReportFilter::kTodas) {
     db::Transaction tx = c.begin();
     auto column = warehouseColumn(ctx, tx, filtro.bodega);
     tx.rollback();
@@ -74,8 +74,8 @@ report::Dataset stockReport(const common::SessionContext& ctx, const StockReport
   if (filtro.existencia == Existencia::Sin) sql += " AND " + cantidad + " < 1";
   c->query(sql)
       .bind("VerCosto", perm::allowed(ctx.vPermisos, perm::EditarProductos) ? 1 : 0)
-      .bind("VariablePlu", pattern(filtro.plu, kTodos))
-      .bind("VariableGrupo", pattern(filtro.grupo, kTodos))
+      .bind("VariablePlu", pattern(filtro.plu, StockReportFilter::kTodos))
+      .bind("VariableGrupo", pattern(filtro.grupo, StockReportFilter::kTodos))
       .execute();
   return report::queryRunner(*c)("SELECT * FROM " + tabla.quoted() + " ORDER BY Nombre", {});
 }

@@ -14,13 +14,12 @@
 
 namespace inventory {
 
-inline constexpr const char* kTodos = "Todos";
-inline constexpr const char* kTodas = "Todas";
-
 // "Todo", "Sólo con existencia" (more than zero), "Sólo sin existencia" (less than one unit).
 enum class Existencia { Todo, Con, Sin };
 
 struct StockReportFilter {
+  static constexpr const char* kTodos = "Todos";
+  static constexpr const char* kTodas = "Todas";
   std::string plu = kTodos;    // a Plu, matched as a part of it
   std::string grupo = kTodos;  // a group, matched as a part of it
   std::string bodega = kTodas;

@@ -23,6 +23,7 @@ class KardexTest : public DocumentRulesTest {
     double costo = 0;
     std::string bodega = "Principal";
     std::string destino = "Norte";  // transfers
+    std::string codigo = "";        // as typed; the Plu when empty
   };
 
 
@@ -43,7 +44,12 @@ class KardexTest : public DocumentRulesTest {
   // A registered movement document of the company's branch; returns its number.
   int movement(Mov m, const std::string& fecha, const std::string& hora, const std::vector<Linea>& lineas,
                const std::string& empresa = kEmpresa) {
-    db::Transaction tx(db());
+    return movementOn(db(), m, fecha, hora, lineas, empresa);
+  }
+
+  static int movementOn(db::Connection& c, Mov m, const std::string& fecha, const std::string& hora,
+                        const std::vector<Linea>& lineas, const std::string& empresa = kEmpresa) {
+    db::Transaction tx(c);
     int numero = static_cast<int>(
         tx.query(std::string("SELECT COALESCE(MAX(Numero), 0) + 1 AS n FROM ") + table(m, "maestro")).one().integer("n"));
     tx.query(std::string("INSERT INTO ") + table(m, "maestro") +
@@ -119,15 +125,16 @@ class KardexTest : public DocumentRulesTest {
   }
 
  private:
-  void insertLine(db::Transaction& tx, Mov m, const std::string& empresa, int numero, const Linea& l) {
+  static void insertLine(db::Transaction& tx, Mov m, const std::string& empresa, int numero, const Linea& l) {
     std::string cols = m == Mov::TR ? "BodegaOrigen, BodegaDestino" : "Bodega";
     std::string vals = m == Mov::TR ? ":B, :D" : ":B";
     std::string qty = m == Mov::AJ ? "CantidadAjustada" : "Cantidad";
     tx.query(std::string("INSERT INTO ") + table(m, "detalle") + " (Empresa, Sucursal, Numero, Codigo, Plu, " + cols +
-             ", " + qty + ", Costo) VALUES (:E, 'Principal', :N, :P, :P, " + vals + ", :Q, :C)")
+             ", " + qty + ", Costo) VALUES (:E, 'Principal', :N, :K, :P, " + vals + ", :Q, :C)")
         .bind("E", empresa)
         .bind("N", numero)
         .bind("P", l.plu)
+        .bind("K", l.codigo.empty() ? l.plu : l.codigo)
         .bind("B", l.bodega)
         .bind("D", l.destino)
         .bind("Q", l.cantidad)
@@ -148,7 +155,7 @@ class KardexTest : public DocumentRulesTest {
     return out;
   }
 
-  void apply(db::Transaction& tx, Mov m, const std::string& empresa, const Linea& l, bool reverse) {
+  static void apply(db::Transaction& tx, Mov m, const std::string& empresa, const Linea& l, bool reverse) {
     using inventory::Direction;
     auto warehouse = [&](const std::string& nombre) {
       auto w = inventory::Warehouse::of(tx, empresa, nombre);

@@ -79,6 +79,8 @@ TEST_F(MovementTest, TheHeaderStoresOnlyAConceptOfItsKindAValidDateAndShortObser
     EXPECT_EQ(inventory::storeMovementHeader(ctx, sp, change, Modo::Editando).refusal, MovementRefusal::Datos);
   EXPECT_EQ(header(sp).text("Fecha"), "2026-02-28");
   EXPECT_TRUE(inventory::storeMovementHeader(ctx, sp, {.observaciones = std::string(255, 'x')}, Modo::Editando));
+  set("UPDATE conceptos SET Mostrar = 0 WHERE Nombre = 'Averías'");
+  EXPECT_TRUE(inventory::storeMovementHeader(ctx, sp, {.concepto = "Averías"}, Modo::Editando));
 }
 
 TEST_F(MovementTest, ConceptsAndWarehousesAreThoseOfTheKindAndTheCompany) {
