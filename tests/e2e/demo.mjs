@@ -67,3 +67,13 @@ export async function openNewInvoice(page, demo, bodega) {
   }
   return (await page.locator(w("labelNumero", F)).textContent()).trim();
 }
+
+// Waits, as long as the page's own time-out allows, for an element to show exactly `text`: a
+// busy machine may take longer to answer than expectText's short poll.
+export async function awaitText(page, selector, text) {
+  try {
+    await page.waitForFunction(([s, t]) => document.querySelector(s)?.textContent === t, [selector, text]);
+  } catch (e) {
+    throw new Error(`${selector}: expected "${text}", found "${await page.locator(selector).textContent()}"\n${e.message}`);
+  }
+}

@@ -6,8 +6,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { demoAccount, login, menu, typeAndTab } from "./demo.mjs";
-import { expectText, w, withApp } from "./harness.mjs";
+import { awaitText, demoAccount, login, menu, typeAndTab } from "./demo.mjs";
+import { w, withApp } from "./harness.mjs";
 
 const demo = demoAccount();
 const { sql } = demo;
@@ -27,12 +27,13 @@ const existencias = () => Object.fromEntries(
     .map((r) => [r.Plu, { p: Number(r.p), n: Number(r.n), stock: Number(r.Stock) }]));
 const antes = existencias();
 
+// A document's key in its tables.
+const clave = ({ numero, sucursal }) => `Sucursal = '${sucursal}' AND Numero = ${numero}`;
 // "#,##0.00" in either convention: always two decimals.
 const numero = (text) => Number(text.replace(/[^\d-]/g, "")) / 100;
 
 // Opens a new document of an inventory menu entry with its concept and warehouses chosen;
-// returns its number as the editor shows it, and notes its branch.
-let sucursal;
+// returns its number and branch as the editor shows them.
 async function nuevoDocumento(page, entry, listado, editor, elecciones) {
   await menu(page, "kInventario", entry);
   await page.click(w("bNuevo", listado));
@@ -41,8 +42,8 @@ async function nuevoDocumento(page, entry, listado, editor, elecciones) {
   for (const [combo, label] of Object.entries(elecciones))
     await page.locator(`${w(combo, editor)} select`).selectOption({ label });
   await page.click(w("editCodigo", editor));
-  sucursal = (await page.locator(w("labelSucursal", editor)).textContent()).trim();
-  return (await page.locator(w("labelNumero", editor)).textContent()).trim();
+  const caption = async (label) => (await page.locator(w(label, editor)).textContent()).trim();
+  return { numero: await caption("labelNumero"), sucursal: await caption("labelSucursal") };
 }
 
 // Leaves the editor (its header is stored on the way) and then the listing.
@@ -56,43 +57,42 @@ async function salir(page, listado, editor) {
 async function linea(page, editor, codigo, cantidad, items) {
   await typeAndTab(page, "editCodigo", codigo);
   await typeAndTab(page, "editCantidad", String(cantidad));
-  await expectText(page, w("labelItems", editor), `Items: ${items}`);
+  await awaitText(page, w("labelItems", editor), `Items: ${items}`);
 }
 
-const numeros = {};
+const documentos = {};
 let sistema, fisico, pdf;
 await withApp("", async (page) => {
   await login(page, demo, principal);
 
   const E = "TFormularioEntradasForm", LE = "TListadoEntradasForm";
-  numeros.EP = await nuevoDocumento(page, "Entrada de productos", LE, E,
+  documentos.EP = await nuevoDocumento(page, "Entrada de productos", LE, E,
                                     { comboConcepto: "Entrada general", comboBodega: principal });
   for (const [i, l] of entrada.entries()) await linea(page, E, l.plu, l.cantidad, i + 1);
   await salir(page, LE, E);
 
   const T = "TFormularioTrasladosForm", LT = "TListadoTrasladosForm";
-  numeros.TR = await nuevoDocumento(page, "Traslados entre almacenes y bodegas", LT, T,
+  documentos.TR = await nuevoDocumento(page, "Traslados entre almacenes y bodegas", LT, T,
                                     { comboConcepto: "Traslado", comboBodega: principal, comboDestino: norte });
   await linea(page, T, plu, trasladados, 1);
   await salir(page, LT, T);
 
   // The count: the editor shows the system's quantity once the code is read; one unit less is found.
   const A = "TFormularioAjustesForm", LA = "TListadoAjustesForm";
-  numeros.AJ = await nuevoDocumento(page, "Ajustes de inventario", LA, A,
+  documentos.AJ = await nuevoDocumento(page, "Ajustes de inventario", LA, A,
                                     { comboConcepto: "Conteo físico", comboBodega: norte });
   await typeAndTab(page, "editCodigo", plu);
   await page.waitForFunction((s) => document.querySelector(s)?.value !== "", w("editSistema", A));
   sistema = numero(await page.inputValue(w("editSistema", A)));
   fisico = sistema - 1;
   await typeAndTab(page, "editCantidad", String(fisico));
-  await expectText(page, w("labelItems", A), "Items: 1");
+  await awaitText(page, w("labelItems", A), "Items: 1");
   await salir(page, LA, A);
 
   // The kardex of the transferred product over the days of the three documents.
   const K = "TKardexForm";
   const fechas = [["EP", "entradas"], ["TR", "traslados"], ["AJ", "ajustes"]]
-    .map(([codigo, tabla]) => `SELECT Fecha FROM ${tabla}_maestro WHERE Sucursal = '${sucursal}' AND ` +
-                              `Numero = ${numeros[codigo]}`)
+    .map(([codigo, tabla]) => `SELECT Fecha FROM ${tabla}_maestro WHERE ${clave(documentos[codigo])}`)
     .join(" UNION ALL ");
   const [{ desde, hasta }] = sql("SELECT DATE_FORMAT(MIN(Fecha), '%d/%m/%Y') AS desde, " +
                                  `DATE_FORMAT(MAX(Fecha), '%d/%m/%Y') AS hasta FROM (${fechas}) f`);
@@ -108,7 +108,7 @@ await withApp("", async (page) => {
   await page.fill(`${w("dateDesde", K)} input[type=text]`, desde);
   await page.fill(`${w("dateHasta", K)} input[type=text]`, hasta);
   await page.locator(`${w("comboSaldos", K)} select`).selectOption({ label: "Por transacción y producto" });
-  await expectText(page, ".vq-message-text",
+  await awaitText(page, ".vq-message-text",
                    "INFORMACIÓN: Al seleccionar saldos por cada transacción, la consulta del kárdex será mucho más demorada");
   await page.click('.vq-message [data-answer="ok"]');
   // The build runs step by step, then the viewer loads the print.
@@ -168,10 +168,10 @@ if (saldoFinal === null || !cerca(saldoFinal, saldo)) fallas.push(`kardex final 
 const buscar = (documento, bodega, neto) =>
   filas.findIndex((f) => f.documento === documento && f.bodega === bodega && cerca(f.entradas - f.salidas, neto));
 const movimientos = {
-  entrada: buscar(`EP-${numeros.EP}`, principal, entrada[0].cantidad),
-  salidaTraslado: buscar(`TR-${numeros.TR}`, principal, -trasladados),
-  llegadaTraslado: buscar(`TR-${numeros.TR}`, norte, trasladados),
-  ajuste: buscar(`AJ-${numeros.AJ}`, norte, fisico - sistema),
+  entrada: buscar(`EP-${documentos.EP.numero}`, principal, entrada[0].cantidad),
+  salidaTraslado: buscar(`TR-${documentos.TR.numero}`, principal, -trasladados),
+  llegadaTraslado: buscar(`TR-${documentos.TR.numero}`, norte, trasladados),
+  ajuste: buscar(`AJ-${documentos.AJ.numero}`, norte, fisico - sistema),
 };
 for (const [nombre, i] of Object.entries(movimientos)) if (i < 0) fallas.push(`the kardex has no row of the ${nombre}`);
 if (!(movimientos.entrada < movimientos.salidaTraslado && movimientos.salidaTraslado < movimientos.llegadaTraslado &&
@@ -179,14 +179,14 @@ if (!(movimientos.entrada < movimientos.salidaTraslado && movimientos.salidaTras
   fallas.push(`kardex rows out of order: ${JSON.stringify(movimientos)}`);
 
 // Each document kept its concept on leaving, and its lines.
-const documentos = { EP: ["entradas", "Entrada general", 3], TR: ["traslados", "Traslado", 1],
-                     AJ: ["ajustes", "Conteo físico", 1] };
-for (const [codigo, [tabla, concepto, lineas]] of Object.entries(documentos)) {
-  const clave = `Sucursal = '${sucursal}' AND Numero = ${numeros[codigo]}`;
-  const h = sql(`SELECT Concepto, Estado, (SELECT COUNT(*) FROM ${tabla}_detalle WHERE ${clave}) AS Lineas ` +
-                `FROM ${tabla}_maestro WHERE ${clave}`)[0] ?? {};
+for (const [codigo, tabla, concepto, lineas] of [["EP", "entradas", "Entrada general", 3],
+                                                 ["TR", "traslados", "Traslado", 1],
+                                                 ["AJ", "ajustes", "Conteo físico", 1]]) {
+  const d = documentos[codigo];
+  const h = sql(`SELECT Concepto, Estado, (SELECT COUNT(*) FROM ${tabla}_detalle WHERE ${clave(d)}) AS Lineas ` +
+                `FROM ${tabla}_maestro WHERE ${clave(d)}`)[0] ?? {};
   if (h.Concepto !== concepto || h.Estado !== "Registrada" || Number(h.Lineas) !== lineas)
-    fallas.push(`${codigo}-${numeros[codigo]}: ${JSON.stringify(h)}, expected "${concepto}", registered, ${lineas} lines`);
+    fallas.push(`${codigo}-${d.numero}: ${JSON.stringify(h)}, expected "${concepto}", registered, ${lineas} lines`);
 }
 
 // The warehouse columns moved as the documents say; a transfer leaves Stock alone.
