@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -104,18 +105,32 @@ History& history() {
   return instance;
 }
 
+// " name 1.23s": where a run spends its time, shown once per benchmark.
+template <class F>
+std::string timed(const std::string& name, F&& f) {
+  auto start = std::chrono::steady_clock::now();
+  f();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " %.2fs", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return " " + name + buf;
+}
+
 void kardex(benchmark::State& state, const std::string& codigo, inventory::kardex::Saldos saldos) {
   History& h = history();
   db::Connection& c = h.company.connection();
   std::size_t rows = 0;
+  bool shown = false;
   for (auto _ : state) {
     inventory::kardex::Build build(h.tables(),
                                    {.producto = {codigo, "Todos"}, .bodega = "Todas", .desde = "2022-01-01",
                                     .hasta = "2024-12-31", .saldos = saldos},
                                    {});
-    for (const auto& step : build.steps()) step.run(c);
-    rows = build.rows(c).rows.size();
+    std::string times;
+    for (const auto& step : build.steps()) times += timed(step.nombre, [&] { step.run(c); });
+    times += timed("rows", [&] { rows = build.rows(c).rows.size(); });
     build.drop(c);
+    if (!shown) std::cerr << codigo << ":" << times << "\n";
+    shown = true;
   }
   state.counters["rows"] = static_cast<double>(rows);
 }

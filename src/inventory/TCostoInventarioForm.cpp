@@ -29,8 +29,13 @@ TCostoInventarioForm::TCostoInventarioForm(ui::Session& session) : ui::Form(sess
     progreso_.cancel();
     enableWhileRunning(false);
   });
-  bSalir.onClick([this] { salir(); });
-  onKey(ui::Key::Esc, [this] { salir(); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  // However the screen is left, a run in progress stops and its tables go.
+  onClose([this] {
+    progreso_.cancel();
+    enableWhileRunning(false);
+  });
   onShow([this] {
     common::fillBelowTopBar(*this);
     tCargar.setEnabled(true);
@@ -104,7 +109,7 @@ void TCostoInventarioForm::bConsultarClick() {
 void TCostoInventarioForm::imprimir(inventory::kardex::Build& build, db::Connection& c,
                            const printing::Variables& variables) {
   enableWhileRunning(false);
-  if (build.empty(c)) return ui::error(*this, "No se encontró datos con esos filtros");
+  if (build.count(c) == 0) return ui::error(*this, "No se encontró datos con esos filtros");
   printing::imprimirListado(*this, {.plantilla = "Informe de costo de inventario",
                                     .titulo = "Informe de costo de inventario",
                                     .variables = variables,
@@ -114,10 +119,4 @@ void TCostoInventarioForm::imprimir(inventory::kardex::Build& build, db::Connect
 void TCostoInventarioForm::enableWhileRunning(bool running) {
   bConsultar.setEnabled(!running);
   bCancelar.setVisible(running);
-}
-
-void TCostoInventarioForm::salir() {
-  progreso_.cancel();
-  enableWhileRunning(false);
-  close();
 }

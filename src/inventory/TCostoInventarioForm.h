@@ -36,7 +36,6 @@ class TCostoInventarioForm : public ui::Form {
   void bProductoClick();
   void bConsultarClick();
   void imprimir(inventory::kardex::Build& build, db::Connection& c, const printing::Variables& variables);
-  void salir();
   void layout();
   void enableWhileRunning(bool running);
 

@@ -28,8 +28,13 @@ TKardexForm::TKardexForm(ui::Session& session) : ui::Form(session) {
     progreso_.cancel();
     enableWhileRunning(false);
   });
-  bSalir.onClick([this] { salir(); });
-  onKey(ui::Key::Esc, [this] { salir(); });
+  bSalir.onClick([this] { close(); });
+  onKey(ui::Key::Esc, [this] { close(); });
+  // However the screen is left, a run in progress stops and its tables go.
+  onClose([this] {
+    progreso_.cancel();
+    enableWhileRunning(false);
+  });
   onShow([this] {
     common::fillBelowTopBar(*this);
     tCargar.setEnabled(true);
@@ -109,7 +114,14 @@ void TKardexForm::bConsultarClick() {
 void TKardexForm::imprimir(inventory::kardex::Build& build, db::Connection& c,
                            const printing::Variables& variables) {
   enableWhileRunning(false);
-  if (build.empty(c)) return ui::error(*this, "No se encontró datos con esos filtros");
+  const std::size_t filas = build.count(c);
+  if (filas == 0) return ui::error(*this, "No se encontró datos con esos filtros");
+  // Refused before the rows are read: the print would refuse them after.
+  const std::size_t maximo = common::context(session()).site->print.budget.rowsPerDataset;
+  if (filas > maximo)
+    return ui::error(*this, "El kárdex tiene " + std::to_string(filas) + " movimientos y se imprimen hasta " +
+                                std::to_string(maximo) + ". Elija un producto, un grupo, una bodega o un periodo "
+                                "más corto.");
   printing::imprimirListado(*this, {.plantilla = "Kardex",
                                     .titulo = "Kárdex de inventario",
                                     .variables = variables,
@@ -119,10 +131,4 @@ void TKardexForm::imprimir(inventory::kardex::Build& build, db::Connection& c,
 void TKardexForm::enableWhileRunning(bool running) {
   bConsultar.setEnabled(!running);
   bCancelar.setVisible(running);
-}
-
-void TKardexForm::salir() {
-  progreso_.cancel();
-  enableWhileRunning(false);
-  close();
 }

@@ -37,7 +37,6 @@ class TKardexForm : public ui::Form {
   void comboSaldosChange();
   void bConsultarClick();
   void imprimir(inventory::kardex::Build& build, db::Connection& c, const printing::Variables& variables);
-  void salir();
   void layout();
   void enableWhileRunning(bool running);
 

@@ -59,20 +59,19 @@ Build::Build(Tables tables, Filters filters, const Binding& binding)
   for (const Source& s : sources())
     steps_.push_back({std::string(s.nombre),
                       [this, &s](db::Connection& c) { insertPeriod(c, s, scope_, tables_.stock); }});
-  if (filters_.saldos == Saldos::PorTransaccion)
-    steps_.push_back({"saldos por transacción", [this](db::Connection& c) { runningBalance(c); }});
 }
 
+// Work tables are private to the session and rebuilt at every run: they need no transactions.
 void Build::create(db::Connection& c) const {
   drop(c);
   selectProducts(c, tables_.seleccion, filters_.producto, false, false);
   c.query("CREATE TABLE " + tables_.inicial.quoted() +
-          " (Plu VARCHAR(20), Bodega VARCHAR(20), Entradas DOUBLE(100,2), Salidas DOUBLE(100,2))")
+          " (Plu VARCHAR(20), Bodega VARCHAR(20), Entradas DOUBLE(100,2), Salidas DOUBLE(100,2)) ENGINE=MyISAM")
       .execute();
   c.query("CREATE TABLE " + tables_.stock.quoted() +
           " (Id INTEGER NOT NULL AUTO_INCREMENT, Plu VARCHAR(20), Fecha DATE, Hora TIME, Documento VARCHAR(20), "
           "Entradas DOUBLE(100,2), CostoEntradas DOUBLE(100,2), Salidas DOUBLE(100,2), CostoSalidas DOUBLE(100,2), "
-          "Saldo DOUBLE(100,2), Bodega VARCHAR(20), PRIMARY KEY (Id), KEY (Plu, Fecha, Hora, Id))")
+          "Saldo DOUBLE(100,2), Bodega VARCHAR(20), PRIMARY KEY (Id)) ENGINE=MyISAM")
       .execute();
 }
 
@@ -87,25 +86,23 @@ void Build::openingRows(db::Connection& c) const {
       .execute();
 }
 
-void Build::runningBalance(db::Connection& c) const {
-  c.query("UPDATE " + tables_.stock.quoted() +
-          " s JOIN (SELECT Id, SUM(Entradas - Salidas) OVER (PARTITION BY Plu ORDER BY Fecha, Hora, Id) AS Saldo "
-          "FROM " +
-          tables_.stock.quoted() + ") w ON w.Id = s.Id SET s.Saldo = w.Saldo")
-      .execute();
-}
-
+// The running balance is computed as the rows are read, in the order they are shown.
 report::Dataset Build::rows(db::Connection& c) const {
+  const std::string saldo = filters_.saldos == Saldos::PorTransaccion
+                                ? "ROUND(SUM(s.Entradas - s.Salidas) OVER (PARTITION BY s.Plu ORDER BY s.Fecha, "
+                                  "s.Hora, s.Id), 2)"
+                                : "s.Saldo";
   return dataset(c.query("SELECT s.Id, s.Plu, p.Nombre, p.Grupo, s.Fecha, s.Hora, s.Documento, s.Entradas, "
-                         "s.CostoEntradas, s.Salidas, s.CostoSalidas, s.Saldo, s.Bodega, p.Costo AS CostoActual FROM " +
-                         tables_.stock.quoted() +
+                         "s.CostoEntradas, s.Salidas, s.CostoSalidas, " + saldo + " AS Saldo, s.Bodega, "
+                         "p.Costo AS CostoActual FROM " + tables_.stock.quoted() +
                          " s JOIN productos p ON p.Plu = s.Plu ORDER BY s.Plu, s.Fecha, s.Hora, s.Id")
                      .all(),
                  kStockFields);
 }
 
-bool Build::empty(db::Connection& c) const {
-  return !c.query("SELECT 1 FROM " + tables_.stock.quoted() + " LIMIT 1").optional();
+std::size_t Build::count(db::Connection& c) const {
+  return static_cast<std::size_t>(
+      c.query("SELECT COUNT(*) AS n FROM " + tables_.stock.quoted()).one().integer("n"));
 }
 
 void Build::drop(db::Connection& c) const {

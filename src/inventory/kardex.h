@@ -52,19 +52,19 @@ class Build {
   // The steps refer to the build: it stays where it was made.
   Build(const Build&) = delete;
   Build& operator=(const Build&) = delete;
-  // Create the tables, then the opening movements source by source, the opening rows, the
-  // period source by source and, per transaction, the running balance.
+  // Create the tables, then the opening movements source by source, the opening rows and the
+  // period source by source.
   const std::vector<Step>& steps() const { return steps_; }
-  // The built rows as the "Kardex" template reads them, ordered Plu, Fecha, Hora, Id.
+  // The built rows as the "Kardex" template reads them, ordered Plu, Fecha, Hora, Id; Saldo is
+  // the running balance per product in Saldos::PorTransaccion, else 0.
   report::Dataset rows(db::Connection& c) const;
-  bool empty(db::Connection& c) const;
+  std::size_t count(db::Connection& c) const;
   void drop(db::Connection& c) const;
   const Tables& tables() const { return tables_; }
 
  private:
   void create(db::Connection& c) const;
   void openingRows(db::Connection& c) const;
-  void runningBalance(db::Connection& c) const;
 
   Tables tables_;
   Filters filters_;

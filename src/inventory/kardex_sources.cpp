@@ -84,6 +84,9 @@ std::string where(const Source& s, const Scope& scope, Phase phase, const Branch
 }
 
 void run(db::Connection& c, const std::string& sql, const Scope& scope) {
+  // Read what is committed without locking it: the lines stay free for the sessions entering
+  // documents meanwhile. Inside a transaction the caller has chosen already.
+  if (!c.inTransaction()) c.query("SET TRANSACTION ISOLATION LEVEL READ COMMITTED").execute();
   c.query(sql)
       .bind("Desde", scope.desde)
       .bind("Hasta", scope.hasta)
@@ -138,7 +141,8 @@ void insertPeriod(db::Connection& c, const Source& s, const Scope& scope, const 
     const std::string q = "SUM(" + b.cantidad + ")";
     // Lines of one product summed into one row carry their quantity-weighted unit cost.
     const std::string costo = "COALESCE(SUM(" + b.cantidad + " * d.Costo) / NULLIF(" + q + ", 0), MAX(d.Costo))";
-    const std::string hora = s.unSegundo ? "ADDTIME(m.Hora, '00:00:01')" : "m.Hora";
+    // A header without a time takes the time of the run, as the opening rows do.
+    const std::string hora = s.unSegundo ? "ADDTIME(COALESCE(m.Hora, CURTIME()), '00:00:01')" : "COALESCE(m.Hora, CURTIME())";
     sql += "SELECT " + b.plu + ", m.Fecha, " + hora + ", " + std::string(s.etiqueta) + ", " +
            (s.entra ? q + ", " + costo + ", 0, 0" : "0, 0, " + q + ", " + costo) + ", 0, " + std::string(s.bodega) +
            " FROM " + b.from + where(s, scope, Phase::Period, b) + " GROUP BY " + b.plu + ", " +

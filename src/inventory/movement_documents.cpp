@@ -19,7 +19,8 @@ MovementKey claimNumber(db::Transaction& tx, const common::SessionContext& ctx, 
   const std::string table(kind.maestro);
   const std::string insert = "INSERT INTO " + table +
                              " (Estado, Empresa, Sucursal, Numero, Concepto, Usuario, Fecha, Hora) VALUES "
-                             "('Registrada', :Empresa, :Sucursal, :Numero, 'Seleccione', :Usuario, CURDATE(), CURTIME())";
+                             "('Registrada', :Empresa, :Sucursal, :Numero, 'Seleccione', :Usuario, CURDATE(), "
+                             "CURTIME())";
   // A reused number keeps its lines, and so its totals and observations.
   const common::NumberedHeaders headers{
       .label = kind.codigo,

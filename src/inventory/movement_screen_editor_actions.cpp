@@ -15,18 +15,20 @@ void MovementEditorScreen::comboEstadoChange() {
   abrirEncabezado();
 }
 
-// Stores concept, date and observations with their audit row; `siempre` false stores only
-// when they differ from the stored header. Refusals are shown and the editor stays.
+// Stores what changed of concept, date and observations, with its audit row; `siempre`
+// false stores nothing when nothing changed. Unchanged fields are not sent, so a concept
+// retired since it was chosen does not block the rest. Refusals are shown and the editor stays.
 bool MovementEditorScreen::guardar(bool siempre) {
   if (!encabezado_) return false;
   const db::Row& h = *encabezado_;
-  std::string fecha = isoDate(dateFecha.text()).value_or(dateFecha.text());
-  MovementHeaderChange cambio{.concepto = comboConcepto.text(),
-                              .fecha = fecha,
-                              .observaciones = memoObservaciones.text()};
-  if (!siempre && *cambio.concepto == h.text("Concepto") && fecha == h.text("Fecha").substr(0, 10) &&
-      *cambio.observaciones == h.text("Observaciones"))
-    return true;
+  MovementHeaderChange cambio;
+  auto cambiado = [](std::optional<std::string>& campo, std::string nuevo, const std::string& guardado) {
+    if (nuevo != guardado) campo = std::move(nuevo);
+  };
+  cambiado(cambio.concepto, comboConcepto.text(), h.text("Concepto"));
+  cambiado(cambio.fecha, isoDate(dateFecha.text()).value_or(dateFecha.text()), h.text("Fecha").substr(0, 10));
+  cambiado(cambio.observaciones, memoObservaciones.text(), h.text("Observaciones"));
+  if (!siempre && !cambio.concepto && !cambio.fecha && !cambio.observaciones) return true;
   MovementOutcome r = storeMovementHeader(common::context(session()), key_, cambio, apertura_.modo);
   abrirEncabezado();
   if (r) return true;

@@ -32,7 +32,9 @@ void MovementEditorScreen::editCodigoExit() {
   editCosto.setText(money(p.number("Costo")));
   editIva.setText(p.text("Iva"));
   if (found.serial) editCantidad.setText("1");
-  if (clase_.forma == LineShape::Conteo) editSistema.setText(quantity(p.number(comboBodega.text())));
+  // A warehouse dropped since the box was filled has no column: the line will say so.
+  if (clase_.forma == LineShape::Conteo && p.columns().contains(comboBodega.text()))
+    editSistema.setText(quantity(p.number(comboBodega.text())));
   encontrado_ = true;
   editCantidad.focus();
 }

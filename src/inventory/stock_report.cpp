@@ -53,16 +53,27 @@ std::vector<std::string> reportWarehouses(const common::SessionContext& ctx) {
   return nombres;
 }
 
+// What the report lists as the quantity: one warehouse's column, or the stock of every
+// warehouse the session may see (a user bound to a company does not see the others').
+std::string quantity(const common::SessionContext& ctx, db::Transaction& tx, const std::string& bodega) {
+  if (bodega != StockReportFilter::kTodas) {
+    auto column = warehouseColumn(ctx, tx, bodega);
+    if (!column) throw StockReportError("La bodega " + bodega + " no existe en esta empresa");
+    return column->quoted();
+  }
+  if (!common::isBoundToCompany(ctx)) return "Stock";
+  std::string sum;
+  for (const std::string& nombre : reportWarehouses(ctx))
+    if (auto column = warehouseColumn(ctx, tx, nombre))
+      sum += (sum.empty() ? "" : " + ") + std::string("IFNULL(") + column->quoted() + ", 0)";
+  return sum.empty() ? "0" : "(" + sum + ")";
+}
+
 report::Dataset stockReport(const common::SessionContext& ctx, const StockReportFilter& filtro) {
   db::Lease c = ctx.company();
-  std::string cantidad = "Stock";
-  if (filtro.bodega != StockReportFilter::kTodas) {
-    db::Transaction tx = c.begin();
-    auto column = warehouseColumn(ctx, tx, filtro.bodega);
-    tx.rollback();
-    if (!column) throw StockReportError("La bodega " + filtro.bodega + " no existe en esta empresa");
-    cantidad = column->quoted();
-  }
+  db::Transaction tx = c.begin();
+  const std::string cantidad = quantity(ctx, tx, filtro.bodega);
+  tx.rollback();
   const db::Identifier tabla = common::workTable(ctx, "existencias");
   createWorkTable(*c, tabla);
   std::string sql = "INSERT INTO " + tabla.quoted() +

@@ -174,3 +174,10 @@ TEST_F(CostReportTest, ValuesEachMovementAtItsLinesCost) {
     EXPECT_EQ(r.at("CostoActual"), "5.00") << c.name;
   }
 }
+
+TEST(KardexCutOff, TheSettingTakesNothingOrARealDate) {
+  for (std::string_view ok : {"", "2012-07-05", "2024-02-29"})
+    EXPECT_TRUE(inventory::kardex::isCutOffDate(ok)) << ok;
+  for (std::string_view bad : {"2023-02-29", "05/07/2012", "2012-7-5", "2012-07-05 00:00", "hoy"})
+    EXPECT_FALSE(inventory::kardex::isCutOffDate(bad)) << bad;
+}

@@ -93,6 +93,15 @@ TEST_F(KardexScreensTest, CancellingStopsTheRunDropsItsTablesAndPrintsNothing) {
   EXPECT_TRUE(f.enabled("bConsultar"));
   EXPECT_EQ(s.session().find<TReportForm>(), nullptr);
   EXPECT_EQ(workTables(), 0);
+
+  // Leaving the screen mid-run stops it too.
+  f.click("bConsultar");
+  s.advance(10);
+  f.press(ui::Key::Esc);
+  s.runDueTimers(2000);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(s.session().find<TReportForm>(), nullptr);
+  EXPECT_EQ(workTables(), 0);
 }
 
 TEST_F(KardexScreensTest, RefusalsOfTheReportScreens) {
@@ -106,6 +115,12 @@ TEST_F(KardexScreensTest, RefusalsOfTheReportScreens) {
   EXPECT_EQ(k.text("editCodigo"), "Todos");
   k.click("bConsultar");
   s.runDueTimers(2000);
+  // More rows than a print takes: said before they are read.
+  movement(Mov::EP, hoy, "08:00:00", {{"A", 10, 5}});
+  movement(Mov::SP, hoy, "09:00:00", {{"A", 3, 5}});
+  site->print.budget.rowsPerDataset = 1;
+  k.click("bConsultar");
+  s.runDueTimers(2000);
 
   auto c = s.open<TCostoInventarioForm>();
   s.runDueTimers(300);
@@ -114,6 +129,7 @@ TEST_F(KardexScreensTest, RefusalsOfTheReportScreens) {
   c.click("bConsultar");
   EXPECT_THAT(s.messages(), testing::ElementsAre("ERROR: No existen productos identificados con éste código PLU",
                                                  "ERROR: No se encontró datos con esos filtros",
+                                                 StartsWith("ERROR: El kárdex tiene 2 movimientos y se imprimen hasta 1."),
                                                  "INFORMACIÓN: Esta opción estará disponible en una próxima versión."));
   EXPECT_EQ(workTables(), 0);
 }

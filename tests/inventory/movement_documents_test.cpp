@@ -53,6 +53,11 @@ TEST_F(MovementTest, AReusedNumberKeepsItsLinesAndEditingAnAbandonedOneRegisters
   inventory::reopenMovement(ctx, ep);
   EXPECT_EQ(header(ep).text("Estado"), "Registrada");
   EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = 'EDITA ENTRADA DE PRODUCTOS'"), 1);
+
+  // A number with a line is no longer free for the next document.
+  set("UPDATE entradas_maestro SET Estado = 'Iniciada'");
+  added(ep, "P1", "1");
+  EXPECT_EQ(header(ep).text("Estado"), "Registrada");
 }
 
 TEST_F(MovementTest, TheHeaderStoresOnlyAConceptOfItsKindAValidDateAndShortObservations) {

@@ -63,7 +63,7 @@ TEST_F(StockReportTest, EachWarehouseAndStockChoiceListsItsProducts) {
 }
 
 // A warehouse is a column of productos: only the names of bodegas reach the statement.
-TEST_F(StockReportTest, OnlyAWarehouseOfTheSessionIsAccepted) {
+TEST_F(StockReportTest, OnlyAWarehouseOfTheSessionIsAcceptedOrCounted) {
   auto& libre = clerk();
   EXPECT_THAT(inventory::reportWarehouses(common::context(libre.session())), ElementsAre("Norte", "Sur"));
   for (const std::string bodega : {"Costo", "Stock", "Inexistente", "Norte` > 0 OR 1 --"})
@@ -75,6 +75,11 @@ TEST_F(StockReportTest, OnlyAWarehouseOfTheSessionIsAccepted) {
   EXPECT_THROW(plus(atada, {.bodega = "Sur"}), inventory::StockReportError);
   EXPECT_EQ(plus(atada, {.bodega = "Norte", .existencia = inventory::Existencia::Con}),
             (std::set<std::string>{"P1", "P2", "P3"}));
+  // Its general stock counts its own warehouses only: P1 holds 0.5 in Norte and 9.5 in Sur.
+  const auto filas = inventory::stockReport(common::context(atada.session()), {.plu = "P1"}).rows;
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0][2].toDouble(), 0.5);
+  EXPECT_EQ(plus(atada, {.existencia = inventory::Existencia::Sin}), (std::set<std::string>{"P1", "P3", "K1"}));
 }
 
 TEST_F(StockReportTest, ThePrintedReportShowsTheCostOnlyWithTheCostPermission) {

@@ -42,6 +42,32 @@ TEST_F(MovementScreensTest, AnEntryTypedByKeyboardMovesStockShowsTotalsAndIsList
   EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = 'CREA ENTRADA DE PRODUCTOS'"), 2);
 }
 
+// Every save sent the whole header, so a concept hidden since it was chosen refused them all.
+TEST_F(MovementScreensTest, ADocumentWhoseConceptWasHiddenStillSavesAndLeaves) {
+  auto& s = clerk();
+  auto lista = listing(s, "Entrada de productos", "TListadoEntradasForm");
+  auto f = nuevo(s, lista, "TFormularioEntradasForm");
+  f.pick("comboConcepto", "Entrada general");
+  f.pick("comboBodega", "Norte");
+  linea(f, "P1", "1");
+  f.press(ui::Key::Esc);
+  db().runScript("UPDATE conceptos SET Mostrar = 0 WHERE Nombre = 'Entrada general';");
+
+  lista.grid("gMaestro").doubleClick(0);
+  s.runDueTimers();
+  EXPECT_EQ(f.text("comboConcepto"), "Entrada general");
+  f.type("memoObservaciones", "Factura del proveedor 88");
+  f.type("dateFecha", "01/12/2026");
+  f.press(ui::Key::F6);
+  f.press(ui::Key::Esc);
+  EXPECT_THAT(s.messages(), IsEmpty());
+  EXPECT_FALSE(f.visible());
+  auto h = db().query("SELECT Concepto, Fecha, Observaciones FROM entradas_maestro").one();
+  EXPECT_EQ(h.text("Concepto"), "Entrada general");
+  EXPECT_EQ(h.text("Fecha"), "2026-12-01");
+  EXPECT_EQ(h.text("Observaciones"), "Factura del proveedor 88");
+}
+
 TEST_F(MovementScreensTest, AnExitTakesStockAndTheRestrictionKeepsTheLineAsTyped) {
   companySetting("RestringirExistencias", "1");
   auto& s = clerk();
@@ -101,6 +127,14 @@ TEST_F(MovementScreensTest, AnAdjustmentStoresTheCountedDifferenceAndRefusesKits
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: Este es un producto compuesto por otros productos por lo que no "
                                         "procesa inventario propio y no se puede ajustar"));
   EXPECT_EQ(f.text("editCodigo"), "");
+  s.clearMessages();
+
+  // Another session drops the warehouse after the box was filled: the line is refused, told.
+  f.pick("comboBodega", "Sur");
+  db().runScript("DELETE FROM bodegas WHERE Nombre = 'Sur'; ALTER TABLE productos DROP COLUMN Sur;");
+  linea(f, "P1", "3");
+  EXPECT_THAT(s.messages(), ElementsAre(testing::StartsWith("ERROR: ")));
+  EXPECT_EQ(f.text("labelItems"), "Items: 1");
 }
 
 TEST_F(MovementScreensTest, ATransferMovesBetweenWarehousesAndLeavesTheTotalStock) {

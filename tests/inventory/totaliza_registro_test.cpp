@@ -1,6 +1,5 @@
-// The totals of movements and returns, on tables of the layout their editors will have: each
-// line worth its value times its quantity, VAT included and split by class; only that record's
-// header changes.
+// The totals of movements and returns, on their own tables: each line worth its value times its
+// quantity, VAT included and split by class; only that record's header changes.
 #include <gtest/gtest.h>
 
 #include "support/test_database.h"
@@ -11,18 +10,11 @@ TEST(TotalizaRegistro, MovementsAtCostAndReturnsAtPriceSplitByVatClass) {
   vq::test::CompanyDatabase company;
   db::Connection& c = company.connection();
   c.runScript(
-      "CREATE TABLE ajustes_maestro (Empresa VARCHAR(50), Sucursal VARCHAR(20), Numero INT, "
-      "  SubTotal DOUBLE DEFAULT 7, Iva DOUBLE DEFAULT 7, Total DOUBLE DEFAULT 7);"
-      "CREATE TABLE ajustes_detalle (Id INT AUTO_INCREMENT PRIMARY KEY, Empresa VARCHAR(50), "
-      "  Sucursal VARCHAR(20), Numero INT, Costo DOUBLE, Iva VARCHAR(20), CantidadAjustada DOUBLE);"
-      "CREATE TABLE devoluciones_maestro (Empresa VARCHAR(50), Sucursal VARCHAR(20), Numero INT, "
-      "  SubTotal DOUBLE DEFAULT 7, Iva DOUBLE DEFAULT 7, Total DOUBLE DEFAULT 7);"
-      "CREATE TABLE devoluciones_detalle (Id INT AUTO_INCREMENT PRIMARY KEY, Empresa VARCHAR(50), "
-      "  Sucursal VARCHAR(20), Numero INT, PrecioConDescuento DOUBLE, Iva VARCHAR(20), Cantidad DOUBLE);"
-      "INSERT INTO ajustes_maestro (Empresa, Sucursal, Numero) VALUES ('E', 'S', 1), ('E', 'S', 2);"
+      "INSERT INTO ajustes_maestro (Empresa, Sucursal, Numero, SubTotal, Iva, Total) VALUES "
+      "  ('E', 'S', 1, 7, 7, 7), ('E', 'S', 2, 7, 7, 7);"
       "INSERT INTO ajustes_detalle (Empresa, Sucursal, Numero, Costo, Iva, CantidadAjustada) VALUES "
       "  ('E', 'S', 1, 1190, '19', 2), ('E', 'S', 1, 500, 'Excluido', -1), ('E', 'S', 2, 99, '19', 1);"
-      "INSERT INTO devoluciones_maestro (Empresa, Sucursal, Numero) VALUES ('E', 'S', 1);"
+      "INSERT INTO devoluciones_maestro (Empresa, Sucursal, Numero, SubTotal, Iva, Total) VALUES ('E', 'S', 1, 7, 7, 7);"
       "INSERT INTO devoluciones_detalle (Empresa, Sucursal, Numero, PrecioConDescuento, Iva, Cantidad) VALUES "
       "  ('E', 'S', 1, 105, '5', 3), ('E', 'S', 1, 40, '', 1);"
       "CALL totaliza_ajustes('E', 'S', 1);"

@@ -91,7 +91,7 @@ TEST_F(ConfigurationTest, PasswordDefaultsComeFromTheFileBesideTheProgramOrTheEn
 
 TEST_F(ConfigurationTest, LimitsTakeTheirDefaultsUnlessTheFileGivesAWholeNumberInRange) {
   auto fresh = server::Configuration::load(folder, secrets);  // writes a new file, without the limits
-  EXPECT_EQ(lines().size(), 20u);
+  EXPECT_EQ(lines().size(), 21u);
   for (const server::LimitKey& key : server::kLimitKeys) EXPECT_EQ(fresh.limit(key.name), key.defaultValue) << key.name;
 
   write("[Parametros]\nvLoginBloqueoMinutos = 30\nvClavesSimultaneas=\n");
