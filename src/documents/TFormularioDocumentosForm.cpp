@@ -5,7 +5,7 @@
 #include "common/permissions.h"
 #include "common/session_context.h"
 #include "documents/TFormaPagoDocumentosForm.h"
-#include "documents/editor_text.h"
+#include "common/date_box_text.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "ui/cell.h"
 
@@ -149,8 +149,8 @@ void TFormularioDocumentosForm::mostrarEncabezado() {
   estadoAnterior_ = h.text("Estado");
   comboEstado.setText(estadoAnterior_);
   labelNumero.setCaption(std::to_string(key_.numero));
-  dateFecha.setText(documents::dateBoxText(h.text("Fecha")));
-  dateVencimiento.setText(documents::dateBoxText(h.text("Vencimiento")));
+  dateFecha.setText(common::dateBoxText(h.text("Fecha")));
+  dateVencimiento.setText(common::dateBoxText(h.text("Vencimiento")));
   memoObservaciones.setText(h.text("Observaciones"));
   editFacturaProveedor.setText(h.text("FacturaProveedor") == "0" ? "" : h.text("FacturaProveedor"));
   double subTotal = h.number("SubTotal"), iva = h.number("Iva");

@@ -9,7 +9,7 @@
 #include "common/text_case.h"
 #include "db/error.h"
 #include "documents/TFormularioDocumentosForm.h"
-#include "documents/editor_text.h"
+#include "common/date_box_text.h"
 #include "documents/lines.h"
 #include "masterdata/TConsultaTercerosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
@@ -19,7 +19,7 @@
 namespace {
 std::string isoIn(int days) {
   auto day = std::chrono::sys_days(common::today()) + std::chrono::days(days);
-  return *documents::isoDate(ui::formatDate(std::chrono::year_month_day(day)));
+  return *common::isoDate(ui::formatDate(std::chrono::year_month_day(day)));
 }
 }  // namespace
 
@@ -104,10 +104,10 @@ void TFormularioDocumentosForm::botonVendedoresClick() {
 
 void TFormularioDocumentosForm::fechaExit(ui::DateBox& box, bool vencimiento) {
   if (rechazado() || !encabezado_) return;
-  auto iso = documents::isoDate(box.text());
+  auto iso = common::isoDate(box.text());
   if (!iso) {
     ui::error(*this, "Digite una fecha válida en el formato dd/mm/aaaa.");
-    box.setText(documents::dateBoxText(encabezado_->text(vencimiento ? "Vencimiento" : "Fecha")));
+    box.setText(common::dateBoxText(encabezado_->text(vencimiento ? "Vencimiento" : "Fecha")));
     return box.focus();
   }
   if (*iso == encabezado_->text(vencimiento ? "Vencimiento" : "Fecha").substr(0, 10)) return;

@@ -5,7 +5,7 @@
 #include "common/amount_box.h"
 #include "common/date_text.h"
 #include "common/session_context.h"
-#include "documents/editor_text.h"
+#include "common/date_box_text.h"
 #include "documents/payment_split.h"
 
 namespace {
@@ -80,7 +80,7 @@ void InstrumentEntryForm::cargar(const std::optional<db::Row>& row) {
   editNumero.setText(text(instrument_.numero));
   editValor.setText(row ? common::amountText(row->number(instrument_.valor)) : "");
   if (row)
-    dateFecha.setText(documents::dateBoxText(text(instrument_.fecha)));
+    dateFecha.setText(common::dateBoxText(text(instrument_.fecha)));
   else
     dateFecha.setDate(common::today());
   comboCuentaDestino.setText(row ? text("CuentaBanco") : kSeleccione);
@@ -131,7 +131,7 @@ void InstrumentEntryForm::botonGuardarClick() {
   if (!numeroLibre()) return;
   auto valor = valorAdmitido();
   if (!valor) return;
-  auto fecha = documents::isoDate(dateFecha.text());
+  auto fecha = common::isoDate(dateFecha.text());
   if (!dateFecha.text().empty() && !fecha) {
     ui::error(*this, "La fecha " + dateFecha.text() + " no es válida");
     return dateFecha.focus();

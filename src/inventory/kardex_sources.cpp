@@ -1,11 +1,8 @@
 #include "inventory/kardex_sources.h"
 
-#include <chrono>
-
 #include "ui/date_box.h"
 
 namespace inventory::kardex {
-
 
 namespace {
 
@@ -16,6 +13,9 @@ constexpr std::string_view kVentas =
     "m.Documento IN ('RV', 'FV') AND (m.Documento = 'FV' OR NOT EXISTS (SELECT 1 FROM documentos_maestro f "
     "WHERE f.Empresa = m.Empresa AND f.Sucursal = m.Sucursal AND f.Documento = 'FV' AND f.Numero = m.Factura "
     "AND f.Estado = 'Registrada' AND f.Remision = m.Numero))";
+
+// The rows are ordered when they are read; a grouping need not sort them on the way in.
+constexpr const char* kUnsorted = " ORDER BY NULL";
 
 constexpr std::string_view kPorNumero = "m.Empresa, m.Sucursal, m.Numero";
 constexpr std::string_view kPorDocumento = "m.Empresa, m.Sucursal, m.Documento, m.Numero";
@@ -62,7 +62,7 @@ std::vector<Branch> branches(const Source& s, const Scope& scope) {
   std::vector<Branch> out;
   out.push_back({"d.Plu", std::string(s.cantidad),
                  lineas + " d" + headerJoin(s) + " JOIN " + sel + " s ON s.Plu = d.Plu",
-                 "NOT EXISTS (SELECT 1 FROM componentes k WHERE k.Padre = d.Plu)"});
+                 "s.Compuesto = 0"});
   if (s.explota)
     out.push_back({"c.Hijo", std::string(s.cantidad) + " * c.Cantidad",
                    sel + " s JOIN componentes c ON c.Hijo = s.Plu JOIN " + lineas + " d ON d.Plu = c.Padre" +
@@ -87,7 +87,9 @@ void run(db::Connection& c, const std::string& sql, const Scope& scope) {
   // Read what is committed without locking it: the lines stay free for the sessions entering
   // documents meanwhile. Inside a transaction the caller has chosen already.
   if (!c.inTransaction()) c.query("SET TRANSACTION ISOLATION LEVEL READ COMMITTED").execute();
-  c.query(sql)
+  // Groupings of a long history keep their temporary table in memory up to the setting.
+  const std::string memoria = std::to_string(reportOptions().memoriaTemporalBytes);
+  c.query("SET STATEMENT tmp_table_size = " + memoria + ", max_heap_table_size = " + memoria + " FOR " + sql)
       .bind("Desde", scope.desde)
       .bind("Hasta", scope.hasta)
       .bind("Corte", reportOptions().fechaCorte)
@@ -124,9 +126,9 @@ void insertTotals(db::Connection& c, const Source& s, const Scope& scope, const 
     if (!first) sql += " UNION ALL ";
     first = false;
     const std::string q = "SUM(" + b.cantidad + ")";
-    sql += "SELECT " + b.plu + ", " + std::string(s.bodega) + ", " + (s.entra ? q : "0") + ", " +
+    sql += "(SELECT " + b.plu + ", " + std::string(s.bodega) + ", " + (s.entra ? q : "0") + ", " +
            (s.entra ? "0" : q) + " FROM " + b.from + where(s, scope, phase, b) + " GROUP BY " + b.plu + ", " +
-           std::string(s.bodega);
+           std::string(s.bodega) + kUnsorted + ")";
   }
   run(c, sql, scope);
 }
@@ -143,10 +145,10 @@ void insertPeriod(db::Connection& c, const Source& s, const Scope& scope, const 
     const std::string costo = "COALESCE(SUM(" + b.cantidad + " * d.Costo) / NULLIF(" + q + ", 0), MAX(d.Costo))";
     // A header without a time takes the time of the run, as the opening rows do.
     const std::string hora = s.unSegundo ? "ADDTIME(COALESCE(m.Hora, CURTIME()), '00:00:01')" : "COALESCE(m.Hora, CURTIME())";
-    sql += "SELECT " + b.plu + ", m.Fecha, " + hora + ", " + std::string(s.etiqueta) + ", " +
+    sql += "(SELECT " + b.plu + ", m.Fecha, " + hora + ", " + std::string(s.etiqueta) + ", " +
            (s.entra ? q + ", " + costo + ", 0, 0" : "0, 0, " + q + ", " + costo) + ", 0, " + std::string(s.bodega) +
            " FROM " + b.from + where(s, scope, Phase::Period, b) + " GROUP BY " + b.plu + ", " +
-           std::string(s.bodega) + ", " + std::string(s.documento);
+           std::string(s.bodega) + ", " + std::string(s.documento) + kUnsorted + ")";
   }
   run(c, sql, scope);
 }
@@ -155,10 +157,15 @@ std::uint64_t selectProducts(db::Connection& c, const db::Identifier& seleccion,
                              bool temporary, bool lock) {
   const std::string kind = temporary ? "TEMPORARY TABLE " : "TABLE ";
   c.query("DROP " + kind + "IF EXISTS " + seleccion.quoted()).execute();
-  c.query("CREATE " + kind + seleccion.quoted() + " (Plu VARCHAR(20) NOT NULL PRIMARY KEY)").execute();
-  std::string sql = "INSERT INTO " + seleccion.quoted() + " (Plu) SELECT Plu FROM productos WHERE 1";
-  if (!isAll(filter.codigo)) sql += " AND Plu LIKE CONCAT('%', :Codigo, '%')";
-  if (!isAll(filter.grupo)) sql += " AND Grupo = :Grupo";
+  c.query("CREATE " + kind + seleccion.quoted() +
+          " (Plu VARCHAR(20) NOT NULL PRIMARY KEY, Compuesto TINYINT NOT NULL)")
+      .execute();
+  // Whether the product is a kit is asked once here, not once per line of the history.
+  std::string sql = "INSERT INTO " + seleccion.quoted() +
+                    " (Plu, Compuesto) SELECT p.Plu, EXISTS (SELECT 1 FROM componentes k WHERE k.Padre = p.Plu) "
+                    "FROM productos p WHERE 1";
+  if (!isAll(filter.codigo)) sql += " AND p.Plu LIKE CONCAT('%', :Codigo, '%')";
+  if (!isAll(filter.grupo)) sql += " AND p.Grupo = :Grupo";
   if (lock) sql += " FOR UPDATE";
   return c.query(sql).bind("Codigo", filter.codigo).bind("Grupo", filter.grupo).execute();
 }

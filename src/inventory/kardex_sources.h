@@ -10,7 +10,7 @@
 // A composite product's lines count as movements of its children (quantity x Cantidad), one
 // level deep, as the rule moved them. Only "Registrada" documents count.
 #pragma once
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +24,9 @@ namespace inventory::kardex {
 struct ReportOptions {
   // "yyyy-mm-dd": documents dated on or before it are left out of the history; "" for none.
   std::string fechaCorte;
+  // Memory one statement reading the history may take for its groupings before it spills
+  // them to disk.
+  std::uint64_t memoriaTemporalBytes = 64ull << 20;
 };
 ReportOptions& reportOptions();
 // Whether text is a usable cut-off: "" or a real date as "yyyy-mm-dd".
@@ -50,7 +53,7 @@ struct Scope {
   std::string empresa;       // documents of this company only; "" for every company
   std::string sucursal;      // documents of this branch only; "" for every branch
   std::string bodega;        // movements in this warehouse only; "" for every warehouse
-  db::Identifier seleccion;  // a work table (Plu VARCHAR(20) PRIMARY KEY) of the products moved
+  db::Identifier seleccion;  // the products moved, as selectProducts made the table
 };
 
 enum class Phase {

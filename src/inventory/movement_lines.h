@@ -3,7 +3,7 @@
 // routine, the stock movement (inventory/stock) and the serial-unit mark, and for a deletion
 // its audit row; a refused action writes nothing.
 //
-//   auto found = inventory::lookupMovementCode(ctx, "SP", eCodigo.text());
+//   auto found = inventory::lookupMovementCode(ctx, eCodigo.text(), "SP");
 //   if (!found.outcome) return ui::error(*this, found.outcome.message);
 //   auto r = inventory::addMovementLine(ctx, key, {.codigo = eCodigo.text(), .cantidad = eCantidad.text(),
 //                                                  .bodega = comboBodega.text()});

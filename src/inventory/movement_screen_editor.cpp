@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "common/date_box_text.h"
 #include "common/guard.h"
 #include "common/session_context.h"
-#include "printing/TFormatoImpresionForm.h"
-#include "inventory/movement_lines.h"
 #include "inventory/movement_screen_lines.h"
 #include "inventory/movement_screen_text.h"
+#include "printing/TFormatoImpresionForm.h"
 
 namespace inventory {
 
@@ -111,7 +111,7 @@ void MovementEditorScreen::mostrarEncabezado() {
     comboConcepto.addItem(concepto);
   comboConcepto.setText(concepto);
   if (comboConcepto.itemIndex() < 0) comboConcepto.setItemIndex(0);
-  dateFecha.setText(dateBoxText(h.text("Fecha")));
+  dateFecha.setText(common::dateBoxText(h.text("Fecha")));
   memoObservaciones.setText(h.text("Observaciones"));
 }
 

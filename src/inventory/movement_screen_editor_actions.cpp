@@ -1,4 +1,5 @@
 // The movement editor's actions on the whole document: state, save, leave and print.
+#include "common/date_box_text.h"
 #include "common/session_context.h"
 #include "inventory/movement_screen_editor.h"
 #include "inventory/movement_screen_text.h"
@@ -26,7 +27,7 @@ bool MovementEditorScreen::guardar(bool siempre) {
     if (nuevo != guardado) campo = std::move(nuevo);
   };
   cambiado(cambio.concepto, comboConcepto.text(), h.text("Concepto"));
-  cambiado(cambio.fecha, isoDate(dateFecha.text()).value_or(dateFecha.text()), h.text("Fecha").substr(0, 10));
+  cambiado(cambio.fecha, common::isoDate(dateFecha.text()).value_or(dateFecha.text()), h.text("Fecha").substr(0, 10));
   cambiado(cambio.observaciones, memoObservaciones.text(), h.text("Observaciones"));
   if (!siempre && !cambio.concepto && !cambio.fecha && !cambio.observaciones) return true;
   MovementOutcome r = storeMovementHeader(common::context(session()), key_, cambio, apertura_.modo);

@@ -86,6 +86,7 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
     checkLimitsAgree(config);
     password::setHashLimits(hashLimits(config));
     documents::rulesOptions() = documentRules(config);
+    inventory::movementOptions() = movementRules(config);
     inventory::kardex::reportOptions() = inventoryReports(config);
     printing::printLane().setThreads(static_cast<int>(config.limit("vImpresionesSimultaneas")));
 

@@ -10,6 +10,7 @@
 #include "common/site.h"
 #include "db/pool.h"
 #include "documents/document_transaction.h"
+#include "inventory/movement_documents.h"
 #include "inventory/kardex_sources.h"
 #include "printing/export_files.h"
 #include "server/configuration.h"
@@ -22,6 +23,8 @@ db::PoolOptions poolOptions(const Configuration& config);
 common::PrintLimits printLimits(const Configuration& config);
 printing::ExportOptions exportOptions(const Configuration& config);
 documents::RulesOptions documentRules(const Configuration& config);
+// The movement documents take the same retries and amount limit as the sales documents.
+inventory::MovementOptions movementRules(const Configuration& config);
 // Throws std::runtime_error when vFechaCorteInventario is neither empty nor a yyyy-mm-dd date.
 inventory::kardex::ReportOptions inventoryReports(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);

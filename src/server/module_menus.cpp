@@ -9,10 +9,15 @@
 #include "common/session_context.h"
 #include "common/user_binding.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "inventory/TCostoInventarioForm.h"
+#include "inventory/TEtiquetasForm.h"
+#include "inventory/TInformeExistenciasForm.h"
+#include "inventory/TKardexForm.h"
 #include "inventory/TListadoAjustesForm.h"
 #include "inventory/TListadoEntradasForm.h"
 #include "inventory/TListadoSalidasForm.h"
 #include "inventory/TListadoTrasladosForm.h"
+#include "inventory/TReconstruccionInventarioForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/TListadoBodegasForm.h"
@@ -41,6 +46,11 @@ void auditoria(ui::Session& s, const MenuEntry&) { s.form<TAuditoriaForm>().show
 void listaEmpresas(ui::Session& s, const MenuEntry&) { s.form<TListadoEmpresasForm>().show(); }
 void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm>().show(); }
 void listaProductos(ui::Session& s, const MenuEntry&) { s.form<TListadoProductosForm>().show(); }
+void informeExistencias(ui::Session& s, const MenuEntry&) { inventory::abrirInformeExistencias(s); }
+void etiquetas(ui::Session& s, const MenuEntry&) { inventory::abrirEtiquetas(s); }
+void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
+void costoInventario(ui::Session& s, const MenuEntry&) { s.form<TCostoInventarioForm>().show(); }
+void reconstruccion(ui::Session& s, const MenuEntry&) { s.form<TReconstruccionInventarioForm>().show(); }
 void listaEntradas(ui::Session& s, const MenuEntry&) { s.form<TListadoEntradasForm>().show(); }
 void listaSalidas(ui::Session& s, const MenuEntry&) { s.form<TListadoSalidasForm>().show(); }
 void listaAjustes(ui::Session& s, const MenuEntry&) { s.form<TListadoAjustesForm>().show(); }
@@ -110,7 +120,7 @@ const std::vector<MenuModule> kModules = {
           .opening(listaProductos),
       E("Crear nuevo producto", VerCrearProductos).titled("Crear nuevo producto").inMode("Creando")
           .opening(nuevoProducto),
-      E("Generar impresión de etiquetas", VerCrearProductos)}},
+      E("Generar impresión de etiquetas", VerCrearProductos).opening(etiquetas)}},
     {"Inventario", 400, 24, 22000,
      {E("Gestionar Almacenes y Bodegas (Ubicaciones de inventario)", VerCrearBodegas,
         "INGRESA A ADMINISTRACIÓN DE BODEGAS", "BODEGAS").opening(listaBodegas),
@@ -124,7 +134,8 @@ const std::vector<MenuModule> kModules = {
         "TRASLADOS DE PRODUCTOS").opening(listaTraslados),
       E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS"),
       E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS"),
-      E("Kárdex de productos", VerKardex, "INGRESA A CONSULTA DE KÁRDEX DE PRODUCTOS", "KÁRDEX DE PRODUCTOS"),
+      E("Kárdex de productos", VerKardex, "INGRESA A CONSULTA DE KÁRDEX DE PRODUCTOS", "KÁRDEX DE PRODUCTOS")
+          .opening(kardex),
       E("Informe de productos agotados", VerCrearProductos, "CONSULTA PRODUCTOS AGOTADOS", "PRODUCTOS")
           .titled("Productos agotados").inMode("Agotados"),
       E("Informe de productos próximos a agotarse", VerCrearProductos, "CONSULTA PRODUCTOS PRÓXIMOS A AGOTARSE",
@@ -132,10 +143,12 @@ const std::vector<MenuModule> kModules = {
       E("Crear órden de compra a proveedor(es)", VerCrearOrdenesCompra).forDocument(kOC)
           .titled("Crear nueva Órden de Compra").inMode("Creando")
           .opening(nuevoDocumento),
-      E("Reconstruir inventario", ReconstruirInventario, "RECONSTRUYE INVENTARIO", "VARIOS", "VARIOS"),
-      E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS"),
+      E("Reconstruir inventario", ReconstruirInventario, "RECONSTRUYE INVENTARIO", "VARIOS", "VARIOS")
+          .opening(reconstruccion),
+      E("Informe de existencias", ReconstruirInventario, "INGRESA A INFORME DE EXISTENCIAS", "VARIOS", "VARIOS")
+          .opening(informeExistencias),
       E("Informe de costo de inventario", VerKardex, "INGRESA A INFORME DE COSTO DE INVENTARIO", "VARIOS",
-        "VARIOS")}},
+        "VARIOS").opening(costoInventario)}},
     {"Compras", 300, 24, 22000,
      {E("Administrar proveedores", VerCrearProveedores, "INGRESA A ADMINISTRACIÓN DE PROVEEDORES", "TERCEROS")
           .forDocument(kProveedor).titled("Administración de proveedores").opening(listaTerceros),

@@ -131,6 +131,7 @@ TEST_F(MovementTest, VoidRestoreAndVoidAgainMoveEachKindOnce) {
     EXPECT_NE(after, before);
 
     ASSERT_TRUE(inventory::changeMovementState(ctx, key, "Anulada", Modo::Editando));
+    EXPECT_FALSE(inventory::leaveMovement(ctx, key, Modo::Editando));  // leaving without a save
     EXPECT_EQ(header(key).text("Estado"), "Anulada");
     EXPECT_EQ(quantities(plu), before);
     ASSERT_TRUE(inventory::changeMovementState(ctx, key, "Anulada", Modo::Editando));

@@ -1,14 +1,14 @@
-#include "documents/editor_text.h"
+#include "common/date_box_text.h"
 
 #include <cstdio>
 
 #include "ui/cell.h"
 #include "ui/date_box.h"
 
-namespace documents {
+namespace common {
 
 std::string dateBoxText(std::string_view isoDate) {
-  if (isoDate.empty() || isoDate.starts_with("0000")) return {};
+  if (isoDate.size() < 10 || isoDate.starts_with("0000")) return {};
   return ui::formatCell(std::string(isoDate.substr(0, 10)), "dd/MM/yyyy");
 }
 
@@ -21,4 +21,4 @@ std::optional<std::string> isoDate(std::string_view boxText) {
   return std::string(buffer);
 }
 
-}  // namespace documents
+}  // namespace common
