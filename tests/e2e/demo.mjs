@@ -34,11 +34,8 @@ export async function typeAndTab(page, name, text) {
 }
 
 // Logs in with `bodega` as this browser's default warehouse (a cookie read when the session
-// starts) and opens "Crear factura de venta"; returns the invoice's number. Without an
-// anonymous customer the editor offers to create one, which the clerk declines.
-export async function openNewInvoice(page, { clave, sql }, bodega) {
-  const F = "TFormularioDocumentosForm";
-  const anonimo = sql("SELECT COUNT(*) AS n FROM terceros WHERE NumeroIdentificacion = '*'")[0].n !== "0";
+// starts) into the first branch the login offers.
+export async function login(page, { clave }, bodega) {
   await page.context().addCookies([{ name: "vBodega", value: bodega, url: page.url() }]);
   await page.reload();
   await page.locator(w("eCorreo", "TLoginFrame")).waitFor();
@@ -46,8 +43,21 @@ export async function openNewInvoice(page, { clave, sql }, bodega) {
   await page.fill(w("eClave", "TLoginFrame"), clave);
   await page.click(w("bLogin", "TLoginFrame"));
   await page.click(w("bSeleccionar", "TSeleccionSucursalForm"));
-  await page.click(w("kVentas", "TMainMenuForm"));
-  await page.locator(w("pMenu", "TPopupMenuForm")).selectOption({ label: "Crear factura de venta" });
+}
+
+// Opens an entry of a main menu module (kVentas, kInventario, ...).
+export async function menu(page, module, entry) {
+  await page.click(w(module, "TMainMenuForm"));
+  await page.locator(w("pMenu", "TPopupMenuForm")).selectOption({ label: entry });
+}
+
+// Logs in as login() does and opens "Crear factura de venta"; returns the invoice's number.
+// Without an anonymous customer the editor offers to create one, which the clerk declines.
+export async function openNewInvoice(page, demo, bodega) {
+  const F = "TFormularioDocumentosForm";
+  const anonimo = demo.sql("SELECT COUNT(*) AS n FROM terceros WHERE NumeroIdentificacion = '*'")[0].n !== "0";
+  await login(page, demo, bodega);
+  await menu(page, "kVentas", "Crear factura de venta");
   await expectText(page, w("labelTitulo", F), "Crear nueva Factura de Venta");
   await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() !== "", w("labelNumero", F));
   if (!anonimo) {
@@ -56,4 +66,14 @@ export async function openNewInvoice(page, { clave, sql }, bodega) {
     await page.click('.vq-message [data-answer="no"]');
   }
   return (await page.locator(w("labelNumero", F)).textContent()).trim();
+}
+
+// Waits, as long as the page's own time-out allows, for an element to show exactly `text`: a
+// busy machine may take longer to answer than expectText's short poll.
+export async function awaitText(page, selector, text) {
+  try {
+    await page.waitForFunction(([s, t]) => document.querySelector(s)?.textContent === t, [selector, text]);
+  } catch (e) {
+    throw new Error(`${selector}: expected "${text}", found "${await page.locator(selector).textContent()}"\n${e.message}`);
+  }
 }
