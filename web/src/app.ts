@@ -10,7 +10,15 @@ export const app = {
   dirty: new Map<string, WidgetView>(),
   // While true, focus moves come from the server and raise no enter/exit events.
   quietFocus: false,
+  // Times the user left a control. An answer to an event raised before the latest of them
+  // comes after the user moved on: its focus moves would pull the user back.
+  userMoves: 0,
 };
+
+// Whether the user typed into the widget since the last request took its value.
+export function typedSinceLastRequest(widget: WidgetView): boolean {
+  return app.dirty.get(`${widget.form.name}\u0000${widget.name}`) === widget;
+}
 
 // Values of controls out of the user's reach now (under a modal window, behind a message)
 // wait for a later request: the server would ignore them.

@@ -11,6 +11,7 @@ interface Pending {
   file?: File;
   busy?: string;
   guard?: () => boolean;
+  stamp: number;
   resolve: (answer: Answer | null) => void;
 }
 
@@ -20,7 +21,9 @@ export class Channel {
   private running = false;
   private values: ValueSource = () => [];
   private restore: (values: [string, string, unknown][]) => void = () => {};
-  onAnswer: (answer: Answer) => void = () => {};
+  // The stamp of the moment an event was raised is handed back with its answer.
+  stamp: () => number = () => 0;
+  onAnswer: (answer: Answer, raisedAt: number) => void = () => {};
   onBusy: (text: string | null) => void = () => {};
   // The server refused the request for its size before reading it; nothing of it was taken.
   onTooLarge: (file: boolean) => void = () => {};
@@ -35,7 +38,7 @@ export class Channel {
   // Queues an event; resolves with the server's answer (null when dropped or refused).
   send(event: EventSpec, options: { file?: File; busy?: string; guard?: () => boolean } = {}) {
     return new Promise<Answer | null>((resolve) => {
-      this.queue.push({ event, ...options, resolve });
+      this.queue.push({ event, ...options, stamp: this.stamp(), resolve });
       void this.pump();
     });
   }
@@ -75,7 +78,7 @@ export class Channel {
         if (status !== 413) this.restore(values);
         else this.onTooLarge(!!item.file);
       }
-      this.onAnswer(answer);
+      this.onAnswer(answer, item.stamp);
       return status === 200 ? answer : null;
     } finally {
       window.clearTimeout(slow);

@@ -25,8 +25,9 @@ function boot() {
 
   app.channel = new Channel(token);
   app.channel.useValues(takeValues, restoreValues);
-  app.channel.onAnswer = (answer) => {
-    if (answer.ops) applyOps(answer.ops);
+  app.channel.stamp = () => app.userMoves;
+  app.channel.onAnswer = (answer, raisedAt) => {
+    if (answer.ops) applyOps(answer.ops, app.userMoves !== raisedAt);
   };
   app.channel.onBusy = showBusy;
   app.channel.onTooLarge = (file) =>

@@ -4,8 +4,13 @@ import { FormView } from "./forms";
 import { focusAfterMessages, messageShowing, showMessage } from "./messages";
 import type { Op } from "./types";
 
-export function applyOps(ops: Op[]) {
+// `userMovedOn`: the user left a control after raising the event answered. Its focus moves are
+// then dropped (the events the user raised since will place the focus), unless the answer
+// shows a message: the focus is where the user goes on after reading it.
+export function applyOps(ops: Op[], userMovedOn = false) {
+  const keepFocus = !userMovedOn || messageShowing() || ops.some((op) => op.op === "msg");
   for (const op of ops) {
+    if (op.op === "focus" && !keepFocus) continue;
     try {
       applyOp(op);
     } catch (error) {

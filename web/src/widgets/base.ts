@@ -137,7 +137,9 @@ export abstract class WidgetView {
     });
     // A message box taking the focus is not the user leaving the control.
     input.addEventListener("blur", () => {
-      if (!app.quietFocus && !messageShowing()) this.raiseIfBound("exit");
+      if (app.quietFocus || messageShowing()) return;
+      app.userMoves++;
+      this.raiseIfBound("exit");
     });
   }
 

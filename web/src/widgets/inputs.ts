@@ -1,6 +1,7 @@
 // Controls that take input: edit, memo, combo, list box, check box, date box. Each reports
 // its value with the next request and raises change when the server has a handler for it.
 import type { Props } from "../types";
+import { typedSinceLastRequest } from "../app";
 import { WidgetView } from "./base";
 
 export class EditView extends WidgetView {
@@ -25,7 +26,8 @@ export class EditView extends WidgetView {
     return this.input.value;
   }
   protected update(p: Props) {
-    if ("text" in p && this.input.value !== p.text) this.input.value = p.text;
+    // What the user typed ahead of the server's answer wins: the next request carries it.
+    if ("text" in p && this.input.value !== p.text && !typedSinceLastRequest(this)) this.input.value = p.text;
     if ("ph" in p) {
       this.input.placeholder = p.ph;
       if (this.input instanceof HTMLInputElement) this.input.type = p.pw ? "password" : "text";
@@ -225,6 +227,7 @@ export class DateView extends WidgetView {
     return this.input.value;
   }
   protected update(p: Props) {
-    if ("text" in p && this.input.value !== p.text) this.input.value = p.text;
+    // What the user typed ahead of the server's answer wins: the next request carries it.
+    if ("text" in p && this.input.value !== p.text && !typedSinceLastRequest(this)) this.input.value = p.text;
   }
 }
