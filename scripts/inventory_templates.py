@@ -9,7 +9,8 @@ The movement documents share one layout and differ in their tables, their title 
 line columns. The reports are fed by the screen's rows (no query of their own for the rows).
 """
 from list_templates import (BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, attrs, band, column_cells,
-                            column_titles, line, memo, page_footer, page_header, query, report)
+                            column_titles, hiding_script, line, memo, page_footer, page_header, query,
+                            report)
 
 RED = 255
 MONEY = "$ #,##0.00"
@@ -308,18 +309,7 @@ def kardex():
                       "[SUM((<stock.\"Entradas\"> - <stock.\"Salidas\">) * <stock.\"CostoActual\">, Movimientos)]",
                       size=10, bold=True, align="haRight", fmt=money, extra=red_when_negative()),
                  line("ReglaProducto", 40)])
-    script = """procedure ReporteOnStartReport(Sender: TfrxComponent);
-begin
-  if <Saldos> <> 'Por transacción y producto' then
-  begin
-    TituloSaldo.Visible := False;
-    LineaSaldo.Visible := False;
-  end;
-end;
-
-begin
-
-end."""
+    script = hiding_script("<Saldos> <> 'Por transacción y producto'", ["TituloSaldo", "LineaSaldo"])
     bands = [
         page_header("Informe de kárdex de productos",
                     "Grupo: [Grupo]   Bodega: [Bodega]   Producto: [IIF(<Plu> = '%%', 'Todos', <Plu>)]"),
@@ -384,20 +374,8 @@ def existencias():
                              f"SUM({row.format('StockInformado')} * {row.format('Costo')}, Lineas)")
               + summary_line("ValorVenta", 66, "Valor a precio público:",
                              f"SUM({row.format('StockInformado')} * {row.format('PrecioPublico')}, Lineas)"))
-    script = """procedure ReporteOnStartReport(Sender: TfrxComponent);
-begin
-  if <Permiso> <> 'VerCosto' then
-  begin
-    TituloCosto.Visible := False;
-    LineaCosto.Visible := False;
-    ValorCostoEtiqueta.Visible := False;
-    ValorCosto.Visible := False;
-  end;
-end;
-
-begin
-
-end."""
+    script = hiding_script("<Permiso> <> 'VerCosto'",
+                           ["TituloCosto", "LineaCosto", "ValorCostoEtiqueta", "ValorCosto"])
     bands = [
         page_header("Informe de existencias",
                     "Grupo: [Grupo]   Bodega: [Bodega]   Stock: [Stock]   Producto: [Plu]"),

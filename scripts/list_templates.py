@@ -140,6 +140,13 @@ def letter_page(page_bands):
 
 
 # pages: whole TfrxReportPage elements, for templates whose pages are not the one letter page.
+# The report script that hides the named components when `condition` holds at the start.
+def hiding_script(condition, names):
+    hidden = "".join(f"    {n}.Visible := False;\n" for n in names)
+    return ("procedure ReporteOnStartReport(Sender: TfrxComponent);\nbegin\n"
+            f"  if {condition} then\n  begin\n{hidden}  end;\nend;\n\nbegin\n\nend.")
+
+
 def report(name, queries, variables, page_bands, script=None, pages=None):
     datasets = [[("DataSet", q[0]), ("DataSetName", q[1])] for q in queries]
     prop = prop_list("Datasets", datasets) + prop_list(
@@ -212,18 +219,7 @@ ORDER BY Nombre""", [("Permiso", "ftString", "<Permiso>")])
         {"name": "Stock", "title": "Stock Total", "field": "Stock", "width": 75.4, "align": "haRight",
          "fmt": "#,##0.##"},
     ]
-    script = """procedure ReporteOnStartReport(Sender: TfrxComponent);
-begin
-  if <Permiso> <> 'VerCosto' then
-  begin
-    TituloCosto.Visible := False;
-    LineaCosto.Visible := False;
-  end;
-end;
-
-begin
-
-end."""
+    script = hiding_script("<Permiso> <> 'VerCosto'", ["TituloCosto", "LineaCosto"])
     simple_list("Listado de productos", "Listado de productos", main, ["Permiso"], columns, script,
                 count_text="Productos: ")
 

@@ -6,9 +6,12 @@ namespace db {
 
 namespace {
 constexpr unsigned kDuplicateEntry = 1062;
-}
+constexpr unsigned kDeadlock = 1213;
+}  // namespace
 
 bool isDuplicateKey(const Error& error) { return error.code() == kDuplicateEntry; }
+
+bool isDeadlock(const Error& error) { return error.code() == kDeadlock; }
 
 std::string statementHead(std::string_view sql) {
   std::string head;

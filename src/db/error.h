@@ -21,6 +21,9 @@ private:
 // The server refused a row because a unique key already holds its value (ER_DUP_ENTRY).
 bool isDuplicateKey(const Error& error);
 
+// The server chose this transaction as a deadlock victim and rolled it back (ER_LOCK_DEADLOCK).
+bool isDeadlock(const Error& error);
+
 // The first words of a statement, for error texts and logs.
 std::string statementHead(std::string_view sql);
 

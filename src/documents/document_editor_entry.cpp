@@ -7,6 +7,7 @@
 #include "documents/TFormularioDocumentosForm.h"
 #include "documents/TObservacionesDetalleForm.h"
 #include "documents/lines.h"
+#include "inventory/stock.h"
 #include "masterdata/TConsultaProductosForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/TFotoShowForm.h"
@@ -113,7 +114,7 @@ void TFormularioDocumentosForm::editDescuentoExit() {
 void TFormularioDocumentosForm::editCantidadExit() {
   if (rechazado()) return;
   if (comboBodega.enabled() && comboBodega.itemIndex() <= 0) {
-    ui::error(*this, "Seleccione la bodega a procesar");
+    ui::error(*this, inventory::kSeleccioneBodega);
     return comboBodega.focus();
   }
   if (!entrada_.encontrado || !documents::hasSignificantDigit(editCantidad.text())) return;

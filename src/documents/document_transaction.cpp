@@ -5,16 +5,10 @@
 
 namespace documents {
 
-namespace {
-constexpr unsigned kDeadlock = 1213;  // ER_LOCK_DEADLOCK
-}
-
 RulesOptions& rulesOptions() {
   static RulesOptions options;
   return options;
 }
-
-bool isDeadlock(const db::Error& error) { return error.code() == kDeadlock; }
 
 std::optional<db::Row> lockHeader(db::Transaction& tx, const DocumentKey& key) {
   return tx

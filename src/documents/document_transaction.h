@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/retried_transaction.h"
 #include "common/session_context.h"
-#include "db/error.h"
 #include "db/row.h"
 #include "db/transaction.h"
 #include "documents/document_types.h"
@@ -34,8 +34,6 @@ struct RulesOptions {
 };
 RulesOptions& rulesOptions();
 
-bool isDeadlock(const db::Error& error);
-
 namespace detail {
 inline bool committable(const Outcome& o) { return static_cast<bool>(o); }
 inline bool committable(const Conversion& c) { return static_cast<bool>(c.outcome); }
@@ -45,17 +43,8 @@ bool committable(const R&) { return true; }
 
 template <class Action>
 auto inTransaction(const common::SessionContext& ctx, Action action) {
-  for (int attempt = 1;; ++attempt) {
-    db::Lease lease = ctx.company();
-    db::Transaction tx = lease.begin();
-    try {
-      auto result = action(tx);
-      if (detail::committable(result)) tx.commit();
-      return result;
-    } catch (const db::Error& e) {
-      if (!isDeadlock(e) || attempt >= rulesOptions().deadlockAttempts) throw;
-    }
-  }
+  return common::inRetriedTransaction(ctx, rulesOptions().deadlockAttempts, std::move(action),
+                                      [](const auto& result) { return detail::committable(result); });
 }
 
 // The header row locked until the transaction ends; nullopt when there is no such document.

@@ -124,7 +124,7 @@ Outcome addLineIn(db::Transaction& tx, const common::SessionContext& ctx, const 
     line.bodega = bodega->name();
   }
   if (tipo.restringe && !inventory::restrictionAllows(tx, restrictionOn(ctx), line.plu, *bodega, line.cantidad))
-    return Outcome::refused(Refusal::Stock, "No hay suficiente stock de este producto en la bodega actual");
+    return Outcome::refused(Refusal::Stock, inventory::kSinStockBodega);
   if (tipo.venta) applyScale(tx, line);
 
   insertLine(tx, key, line);

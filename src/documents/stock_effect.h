@@ -67,7 +67,7 @@ Outcome moveLine(db::Transaction& tx, const common::SessionContext& ctx, const D
 // The same in a warehouse the caller has checked already.
 Outcome moveLine(db::Transaction& tx, const DocumentKey& key, const LineMove& line, const inventory::Warehouse& bodega);
 
-inline constexpr const char* kSeleccioneBodega = "Seleccione la bodega a procesar";
 using inventory::kProcesado;
+using inventory::kSeleccioneBodega;
 
 }  // namespace documents

@@ -1,44 +1,16 @@
 // inventory/TKardexForm.h — "Kárdex de productos": the movements of products between two
 // dates with their opening balance, printed through the "Kardex" template.
 #pragma once
-#include <chrono>
+#include "inventory/history_report_screen.h"
 
-#include "inventory/kardex_progress.h"
-#include "printing/print_procedure.h"
-#include "ui/ui.h"
-
-class TKardexForm : public ui::Form {
+class TKardexForm : public inventory::HistoryReportScreen {
  public:
   explicit TKardexForm(ui::Session& session);
 
-  ui::Label labelCodigo{*this, "labelCodigo", "Código:"};
-  ui::Edit editCodigo{*this, "editCodigo", std::string("Todos")};
-  ui::Button bProducto{*this, "bProducto", "..."};
-  ui::Label labelGrupo{*this, "labelGrupo", "Grupo:"};
-  ui::Combo comboGrupo{*this, "comboGrupo"};
-  ui::Label labelBodega{*this, "labelBodega", "Bodega:"};
-  ui::Combo comboBodega{*this, "comboBodega"};
-  ui::Label labelDesde{*this, "labelDesde", "Desde:"};
-  ui::DateBox dateDesde{*this, "dateDesde"};
-  ui::Label labelHasta{*this, "labelHasta", "Hasta:"};
-  ui::DateBox dateHasta{*this, "dateHasta"};
-  ui::Label labelSaldos{*this, "labelSaldos", "Saldos:"};
-  ui::Combo comboSaldos{*this, "comboSaldos"};
-  ui::Button bConsultar{*this, "bConsultar", "Consultar Kárdex"};
-  ui::Button bCancelar{*this, "bCancelar", "Cancelar consulta"};
-  ui::Button bSalir{*this, "bSalir", "Salir de este módulo (Esc)"};
-  ui::Label labelProgreso{*this, "labelProgreso"};
-  ui::Timer tCargar{*this, "tCargar", std::chrono::milliseconds(250)};
-  ui::Timer tPaso{*this, "tPaso", std::chrono::milliseconds(10), ui::Timer::Disabled};
-
  private:
-  void tCargarTimer();
-  void bProductoClick();
   void comboSaldosChange();
-  void bConsultarClick();
-  void imprimir(inventory::kardex::Build& build, db::Connection& c, const printing::Variables& variables);
-  void layout();
-  void enableWhileRunning(bool running);
-
-  inventory::kardex::KardexProgress progreso_{*this, tPaso, labelProgreso};
+  inventory::kardex::Saldos saldos() const override;
+  void agregarVariables(printing::Variables& variables, std::chrono::year_month_day desde,
+                        std::chrono::year_month_day hasta) const override;
+  void imprimir(inventory::kardex::Build& build, db::Connection& c, const printing::Variables& variables) override;
 };

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "inventory/stock.h"
+
 namespace inventory {
 
 namespace {
@@ -34,7 +36,7 @@ const std::array<MovementKind, 4> kKinds{{
      .direccion = Direction::Out,
      .marca = MarkColumn::Salida,
      .restringe = true,
-     .sinStock = "No hay suficiente stock de este producto en la bodega actual"},
+     .sinStock = kSinStockBodega},
     {.codigo = "AJ",
      .titulo = "Ajuste de inventario",
      .maestro = "ajustes_maestro",

@@ -6,6 +6,7 @@
 #include "common/audit.h"
 #include "inventory/movement_effect.h"
 #include "inventory/movement_transaction.h"
+#include "inventory/stock.h"
 
 namespace inventory {
 
@@ -116,7 +117,7 @@ MovementOutcome checkWarehouses(const MovementKind& kind, const MovementLineDraf
   const bool traslado = kind.forma == LineShape::Traslado;
   if (!warehouses[draft.bodega])
     return traslado ? refuse(MovementRefusal::Origen, "Seleccione el origen del traslado")
-                    : refuse(MovementRefusal::Bodega, "Seleccione la bodega a procesar");
+                    : refuse(MovementRefusal::Bodega, kSeleccioneBodega);
   if (traslado && !warehouses[draft.bodegaDestino])
     return refuse(MovementRefusal::Destino, "Seleccione el destino del traslado");
   return {};

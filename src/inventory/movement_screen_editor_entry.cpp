@@ -7,6 +7,7 @@
 #include "inventory/movement_lines.h"
 #include "inventory/movement_screen_editor.h"
 #include "inventory/movement_screen_text.h"
+#include "inventory/stock.h"
 #include "masterdata/TConsultaProductosForm.h"
 #include "masterdata/TFormularioProductosForm.h"
 
@@ -53,7 +54,7 @@ bool MovementEditorScreen::faltanDatos() {
     pedir(comboBodega, "Seleccione el origen del traslado");
     pedir(comboDestino, "Seleccione el destino del traslado");
   } else {
-    pedir(comboBodega, "Seleccione la bodega a procesar");
+    pedir(comboBodega, kSeleccioneBodega);
   }
   return falta;
 }

@@ -4,12 +4,6 @@
 
 namespace inventory {
 
-namespace {
-constexpr unsigned kDeadlock = 1213;  // ER_LOCK_DEADLOCK
-}
-
-bool isDeadlockVictim(const db::Error& error) { return error.code() == kDeadlock; }
-
 db::Query keyedQuery(db::Transaction& tx, const MovementKey& key, std::string_view table, std::string_view sql) {
   std::string text(sql);
   const std::string marker = "{T}";

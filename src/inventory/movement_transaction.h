@@ -12,9 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "common/retried_transaction.h"
 #include "common/session_context.h"
-#include "db/error.h"
 #include "db/row.h"
 #include "db/transaction.h"
 #include "inventory/movement_documents.h"
@@ -22,8 +23,6 @@
 #include "inventory/movement_outcome.h"
 
 namespace inventory {
-
-bool isDeadlockVictim(const db::Error& error);
 
 namespace detail {
 inline bool committable(const MovementOutcome& o) { return static_cast<bool>(o); }
@@ -33,17 +32,8 @@ bool committable(const R&) { return true; }
 
 template <class Action>
 auto inMovementTransaction(const common::SessionContext& ctx, Action action) {
-  for (int attempt = 1;; ++attempt) {
-    db::Lease lease = ctx.company();
-    db::Transaction tx = lease.begin();
-    try {
-      auto result = action(tx);
-      if (detail::committable(result)) tx.commit();
-      return result;
-    } catch (const db::Error& e) {
-      if (!isDeadlockVictim(e) || attempt >= movementOptions().deadlockAttempts) throw;
-    }
-  }
+  return common::inRetriedTransaction(ctx, movementOptions().deadlockAttempts, std::move(action),
+                                      [](const auto& result) { return detail::committable(result); });
 }
 
 // A statement on the kind's header or line table (named by the kinds table, never by data)

@@ -90,6 +90,10 @@ std::optional<std::string> markUnit(db::Transaction& tx, std::string_view codigo
 
 // Said, after "ERROR: ", with the mark of the document that holds a serial unit.
 inline constexpr const char* kProcesado = "Este producto ya fué procesado con ";
+// Said, after "ERROR: ", where a line names no warehouse of the company.
+inline constexpr const char* kSeleccioneBodega = "Seleccione la bodega a procesar";
+// Said, after "ERROR: ", where the restriction refuses a line leaving the warehouse it names.
+inline constexpr const char* kSinStockBodega = "No hay suficiente stock de este producto en la bodega actual";
 
 // Empties the mark of the unit typed as `codigo`, but only where it is this document's mark:
 // a unit another document holds keeps its mark.

@@ -45,11 +45,7 @@ TEST_F(MovementScreensTest, AnEntryTypedByKeyboardMovesStockShowsTotalsAndIsList
 // Every save sent the whole header, so a concept hidden since it was chosen refused them all.
 TEST_F(MovementScreensTest, ADocumentWhoseConceptWasHiddenStillSavesAndLeaves) {
   auto& s = clerk();
-  auto lista = listing(s, "Entrada de productos", "TListadoEntradasForm");
-  auto f = nuevo(s, lista, "TFormularioEntradasForm");
-  f.pick("comboConcepto", "Entrada general");
-  f.pick("comboBodega", "Norte");
-  linea(f, "P1", "1");
+  auto [lista, f] = entradaDeArroz(s, "1");
   f.press(ui::Key::Esc);
   db().runScript("UPDATE conceptos SET Mostrar = 0 WHERE Nombre = 'Entrada general';");
 
@@ -173,11 +169,7 @@ TEST_F(MovementScreensTest, ATransferMovesBetweenWarehousesAndLeavesTheTotalStoc
 // The "." key of the grid used to drop the line without reversing its stock.
 TEST_F(MovementScreensTest, DeletingALineByAnyKeyAsksThenReversesItsStock) {
   auto& s = clerk();
-  auto lista = listing(s, "Entrada de productos", "TListadoEntradasForm");
-  auto f = nuevo(s, lista, "TFormularioEntradasForm");
-  f.pick("comboConcepto", "Entrada general");
-  f.pick("comboBodega", "Norte");
-  linea(f, "P1", "3");
+  auto [lista, f] = entradaDeArroz(s, "3");
   linea(f, "P3", "2");
   for (bool punto : {true, false}) {
     auto g = f.grid("gDetalle");
@@ -201,11 +193,7 @@ TEST_F(MovementScreensTest, DeletingALineByAnyKeyAsksThenReversesItsStock) {
 // A void was stored only at the next save, so leaving kept a reversed document "Registrada".
 TEST_F(MovementScreensTest, VoidingIsStoredAtOnceAndAVoidedDocumentTakesNoLines) {
   auto& s = clerk();
-  auto lista = listing(s, "Entrada de productos", "TListadoEntradasForm");
-  auto f = nuevo(s, lista, "TFormularioEntradasForm");
-  f.pick("comboConcepto", "Entrada general");
-  f.pick("comboBodega", "Norte");
-  linea(f, "P1", "3");
+  auto [lista, f] = entradaDeArroz(s, "3");
   f.pick("comboEstado", "Anulada");
   EXPECT_EQ(estado("entradas_maestro", 1), "Anulada");
   EXPECT_DOUBLE_EQ(stock("P1"), 10);

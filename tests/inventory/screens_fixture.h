@@ -44,6 +44,19 @@ class MovementScreensTest : public EditorTest {
     f.leave("editCantidad");
   }
 
+  struct Entrada {
+    ui::test::FormDriver lista, editor;
+  };
+  // A new "Entrada general" into Norte, opened from its listing, with one line of rice.
+  Entrada entradaDeArroz(ui::test::TestSession& s, const std::string& cantidad) {
+    auto lista = listing(s, "Entrada de productos", "TListadoEntradasForm");
+    auto f = nuevo(s, lista, "TFormularioEntradasForm");
+    f.pick("comboConcepto", "Entrada general");
+    f.pick("comboBodega", "Norte");
+    linea(f, "P1", cantidad);
+    return {lista, f};
+  }
+
   double en(const std::string& plu, const std::string& columna) {
     return db()
         .query("SELECT " + db::Identifier::checked(columna).quoted() + " AS q FROM productos WHERE Plu = :Plu")
