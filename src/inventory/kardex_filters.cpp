@@ -12,9 +12,12 @@ constexpr const char* kTodos = "Todos";
 }
 
 void wireCodeBox(ui::Form& form, ui::Edit& codigo) {
-  codigo.onEnter([&codigo] {
+  // The box may have the focus already (the screen opens on it): a click empties it too.
+  auto vaciar = [&codigo] {
     if (codigo.text() == kTodos) codigo.clear();
-  });
+  };
+  codigo.onEnter(vaciar);
+  codigo.onClick(vaciar);
   codigo.onExit([&form, &codigo] {
     if (codigo.text().empty()) return codigo.setText(kTodos);
     if (codigo.text() == kTodos) return;

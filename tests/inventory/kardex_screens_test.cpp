@@ -113,6 +113,9 @@ TEST_F(KardexScreensTest, RefusalsOfTheReportScreens) {
   k.type("editCodigo", "");
   k.leave("editCodigo");
   EXPECT_EQ(k.text("editCodigo"), "Todos");
+  k.click("editCodigo");  // the screen may open with the focus in the box: a click empties it
+  EXPECT_EQ(k.text("editCodigo"), "");
+  k.leave("editCodigo");
   k.click("bConsultar");
   s.runDueTimers(2000);
   // More rows than a print takes: said before they are read.
