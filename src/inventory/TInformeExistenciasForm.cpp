@@ -6,6 +6,7 @@
 #include "common/screen_area.h"
 #include "common/session_context.h"
 #include "common/work_tables.h"
+#include "inventory/kardex_filters.h"
 #include "inventory/stock_report.h"
 #include "masterdata/TConsultaProductosForm.h"
 #include "printing/print_procedure.h"
@@ -24,10 +25,7 @@ TInformeExistenciasForm::TInformeExistenciasForm(ui::Session& session) : ui::For
   setCaption("Informe de existencias");
   layout();
   tCargar.onTimer([this] { tCargarTimer(); });
-  editCodigo.onEnter([this] {
-    if (editCodigo.text() == kTodos) editCodigo.clear();
-  });
-  editCodigo.onExit([this] { editCodigoExit(); });
+  inventory::kardex::wireCodeBox(*this, editCodigo);
   botonProducto.onClick([this] { botonProductoClick(); });
   botonGenerar.onClick([this] { botonGenerarClick(); });
   botonSalir.onClick([this] { salir(); });
@@ -67,18 +65,6 @@ void TInformeExistenciasForm::tCargarTimer() {
   comboGrupo.setItemIndex(0);
   comboBodega.setItemIndex(0);
   comboStock.setItemIndex(0);
-}
-
-void TInformeExistenciasForm::editCodigoExit() {
-  if (editCodigo.text().empty()) return editCodigo.setText(kTodos);
-  if (editCodigo.text() == kTodos) return;
-  auto producto = common::context(session()).company()->query("SELECT Plu FROM productos WHERE Plu = :Variable")
-                      .bind("Variable", editCodigo.text())
-                      .optional();
-  if (!producto) {
-    ui::error(*this, "No existen productos identificados con éste código PLU");
-    editCodigo.focus();
-  }
 }
 
 void TInformeExistenciasForm::botonProductoClick() {

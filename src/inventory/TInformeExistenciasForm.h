@@ -26,7 +26,6 @@ class TInformeExistenciasForm : public ui::Form {
 
  private:
   void tCargarTimer();
-  void editCodigoExit();
   void botonProductoClick();
   void botonGenerarClick();
   void salir();
