@@ -1,6 +1,7 @@
 #include "inventory/kardex_filters.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/choice_items.h"
 #include "common/user_binding.h"
@@ -11,19 +12,19 @@ namespace {
 constexpr const char* kTodos = "Todos";
 }
 
-void wireCodeBox(ui::Form& form, ui::Edit& codigo) {
+void wireCodeBox(ui::Form& form, ui::Edit& codigo, CodeCheck check) {
   // The box may have the focus already (the screen opens on it): a click empties it too.
   auto vaciar = [&codigo] {
     if (codigo.text() == kTodos) codigo.clear();
   };
   codigo.onEnter(vaciar);
   codigo.onClick(vaciar);
-  codigo.onExit([&form, &codigo] {
+  codigo.onExit([&form, &codigo, check = std::move(check)] {
     if (codigo.text().empty()) return codigo.setText(kTodos);
     if (codigo.text() == kTodos) return;
     db::Lease c = common::context(form.session()).company();
-    if (c->query("SELECT 1 FROM productos WHERE Plu = :Variable").bind("Variable", codigo.text()).optional()) return;
-    ui::error(form, "No existen productos identificados con éste código PLU");
+    if (!c->query(check.sql).bind("Variable", codigo.text()).all().empty()) return;
+    ui::error(form, check.mensaje);
     codigo.focus();
   });
 }

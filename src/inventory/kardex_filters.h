@@ -14,9 +14,16 @@
 
 namespace inventory::kardex {
 
+// What a "Todos" box checks a typed value against: a query finding it as :Variable, and the
+// warning (without "ERROR: ") when it finds nothing.
+struct CodeCheck {
+  std::string sql = "SELECT 1 FROM productos WHERE Plu = :Variable";
+  std::string mensaje = "No existen productos identificados con éste código PLU";
+};
+
 // Clicking the box while it shows "Todos" empties it; leaving it empty puts "Todos" back;
-// leaving it with a code that is no product's Plu says so and takes the focus back.
-void wireCodeBox(ui::Form& form, ui::Edit& codigo);
+// leaving it with a value the check does not find says so and takes the focus back.
+void wireCodeBox(ui::Form& form, ui::Edit& codigo, CodeCheck check = {});
 // "Todos" and every group of the catalogue; "Todos" chosen.
 void fillGroups(db::Connection& c, ui::Combo& grupo);
 // "Todas" and the warehouses the user may see (the company's own when bound to it); "Todas"

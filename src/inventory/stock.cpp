@@ -89,6 +89,8 @@ bool isStockTracked(std::string_view tipo) {
   return false;
 }
 
+std::string stockTrackedCondition() { return tracked(); }
+
 std::optional<Warehouse> Warehouse::of(db::Transaction& tx, std::string_view empresa, std::string_view nombre) {
   auto row = tx.query("SELECT Nombre FROM bodegas WHERE Nombre = :Nombre AND Empresa = :Empresa")
                  .bind("Nombre", nombre)

@@ -25,6 +25,8 @@ namespace inventory {
 // "Producto terminado", "Producto fabricado", "Componente venta", "Ingrediente venta" and
 // "Producto de alquiler": only these types move stock.
 bool isStockTracked(std::string_view tipo);
+// The same test in SQL, on the product aliased `p`: "BINARY p.Tipo IN (...)".
+std::string stockTrackedCondition();
 
 // A warehouse of the account, checked against bodegas: the only way to name a quantity column.
 class Warehouse {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/session_context.h"
+#include "db/transaction.h"
 #include "report/dataset.h"
 
 namespace inventory {
@@ -34,6 +35,11 @@ struct StockReportError : std::runtime_error {
 // Warehouses the session may report on: its company's when the user is bound to one, else
 // every warehouse of the account; by name.
 std::vector<std::string> reportWarehouses(const common::SessionContext& ctx);
+
+// The SQL expression of a product's quantity in `bodega` (a warehouse column, quoted) or, for
+// "Todas", over the warehouses the session may see; for a statement over productos. Throws
+// StockReportError when the warehouse is not one of reportWarehouses().
+std::string quantity(const common::SessionContext& ctx, db::Transaction& tx, const std::string& bodega);
 
 // The rows "ConsultaExistencias" (Plu, Nombre, StockInformado, Costo, PrecioPublico,
 // PrecioCredito, PrecioMayorista, Grupo) ordered by Nombre. Costo is empty without the cost
