@@ -74,6 +74,45 @@ const char* const kKardexRows =
     "AND m.Sucursal = d.Sucursal AND m.Numero = d.Numero JOIN productos p ON p.Plu = d.Plu "
     "ORDER BY Plu, Fecha, Hora, Id";
 
+// The product analyses' rows: every line of the two document types (of any state, so that
+// some rows repeat), and their totals per product and per a product column.
+std::string movementLines(const std::string& codes, const std::string& quantity) {
+  const bool sales = quantity == "Salidas";
+  return "SELECT m.Vendedor, m.Tercero, d.Plu, d.Codigo, m.Fecha, m.Hora, CONCAT(m.Documento, '-', m.Numero) AS "
+         "Documento, " + std::string(sales ? "0 AS Entradas, " : "d.Cantidad AS Entradas, ") + "d.Costo, " +
+         (sales ? "d.Cantidad AS Salidas, " : "0 AS Salidas, ") +
+         "d.PrecioConDescuento AS PrecioVenta, 0 AS Saldo, d.Bodega, p.Id, p.Nombre, p.Grupo, p.Costo AS CostoActual, "
+         "t.Nombre AS NombreTercero FROM documentos_detalle d JOIN documentos_maestro m ON m.Empresa = d.Empresa "
+         "AND m.Sucursal = d.Sucursal AND m.Documento = d.Documento AND m.Numero = d.Numero "
+         "JOIN productos p ON p.Plu = d.Plu LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
+         "WHERE d.Documento IN (" + codes + ") ORDER BY m.Fecha, m.Hora, d.Id";
+}
+
+std::string movementTotals(const std::string& codes, const std::string& quantity, const std::string& by) {
+  const std::string key = by == "Plu" ? "d.Plu, MAX(p.Nombre) AS Nombre, MAX(p.Grupo) AS Grupo" : "p." + by;
+  return "SELECT " + key + ", SUM(d.Cantidad) AS " + quantity + ", SUM(d.Costo * d.Cantidad) AS Costo, "
+         "SUM(d.PrecioConDescuento * d.Cantidad) AS PrecioVenta FROM documentos_detalle d JOIN productos p ON "
+         "p.Plu = d.Plu WHERE d.Documento IN (" + codes + ") GROUP BY " + (by == "Plu" ? "d.Plu" : "p." + by);
+}
+
+std::vector<std::pair<std::string, std::string>> movementRowSets(const std::string& detail, const std::string& codes,
+                                                                 const std::string& quantity) {
+  std::vector<std::pair<std::string, std::string>> sets = {
+      {detail, movementLines(codes, quantity)},
+      {"TotalesPorProducto", movementTotals(codes, quantity, "Plu")},
+      {"TotalesPorGrupo", movementTotals(codes, quantity, "Grupo")}};
+  if (quantity == "Salidas") {
+    sets.emplace_back("TotalesPorMarca", movementTotals(codes, quantity, "Marca"));
+    sets.emplace_back("TotalesPorFabricante", movementTotals(codes, quantity, "Fabricante"));
+  }
+  return sets;
+}
+
+// Products below two units, some negative.
+const char* const kOutOfStockRows =
+    "SELECT Plu, CodigoBarras, Referencia, Nombre, Marca, Grupo, Costo, PrecioPublico, 1 - Id % 3 AS StockInformado "
+    "FROM productos ORDER BY Nombre";
+
 ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, const std::string& sucursal) {
   ScreenAnswers answers{{{"Empresa", empresa}, {"Sucursal", sucursal}, {"Distribuidor", kDistribuidor}}, {}};
   auto add = [&](std::vector<std::pair<std::string, std::string>> own,
@@ -102,6 +141,24 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
                 {"Permiso", "VerCosto"}},
                {{"ConsultaExistencias", "SELECT Plu, Nombre, Stock - 3 AS StockInformado, Costo, PrecioPublico, "
                                         "PrecioCredito, PrecioMayorista, Grupo FROM productos ORDER BY Nombre"}});
+  const std::vector<std::pair<std::string, std::string>> movementVariables = {
+      {"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Plu", "%%"}, {"Tercero", "%%"}, {"Desde", "01/03/2024"},
+      {"Hasta", "31/03/2024"}, {"Permiso", "VerCosto"}};
+  auto movement = [&](std::vector<std::pair<std::string, std::string>> own,
+                      std::vector<std::pair<std::string, std::string>> rows) {
+    own.insert(own.begin(), movementVariables.begin(), movementVariables.end());
+    return add(std::move(own), std::move(rows));
+  };
+  if (name == "Informe de productos vendidos")
+    return movement({{"FormaPago", "Todas"}, {"Marca", "Todos"}, {"Fabricante", "Todos"}, {"Vendedor", "%%"},
+                     {"Costos", "Con costos"}},
+                    movementRowSets("VentaProductos", "'RV', 'FV'", "Salidas"));
+  if (name == "Informe de productos comprados")
+    return movement({{"FormaPago", "Todas"}}, movementRowSets("CompraProductos", "'RC', 'FC'", "Entradas"));
+  if (name == "Informe de productos de proveedor")
+    return movement({}, movementRowSets("ProductosProveedor", "'RC', 'FC'", "Entradas"));
+  if (name == "Informe de productos agotados" || name == "Informe de productos proximos a agotarse")
+    return add({{"Bodega", "Todas"}, {"Permiso", "VerCosto"}}, {{"Consulta", kOutOfStockRows}});
   // Some products without a bar code of their own: their labels carry the Plu instead.
   if (name == "Etiquetas EAN")
     return add({}, {{"dTemp", "SELECT p.Plu, p.CodigoBarras, p.Referencia, p.Nombre, p.Marca, p.Grupo, "
