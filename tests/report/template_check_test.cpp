@@ -433,7 +433,9 @@ TEST_F(TemplateCheck, MovementDocumentsShowTheirOwnColumnsAndTheirMark) {
       EXPECT_NE(text.find("Conteo de fin de mes"), std::string::npos) << text;
       EXPECT_NE(text.find("Items: 9"), std::string::npos) << text;
       EXPECT_NE(text.find("(DOC)" + type.code), std::string::npos) << text;
-      if (papel == "Carta") EXPECT_NE(text.find(columns.at(name)), std::string::npos) << text;
+      if (papel == "Carta") {
+        EXPECT_NE(text.find(columns.at(name)), std::string::npos) << text;
+      }
     }
   }
   // The mark is a QR code: a company name of any length fits it.
