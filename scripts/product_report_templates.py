@@ -51,6 +51,14 @@ MOVEMENTS = {
 }
 
 
+# The page header with room for two lines of filters.
+def header(titulo, filtros):
+    text = page_header(titulo, filtros)
+    return (text.replace('Height="68"', 'Height="84"', 1)
+            .replace('Name="Filtros" Left="0" Top="48" Width="740.4" Height="16"',
+                     'Name="Filtros" Left="0" Top="48" Width="740.4" Height="32"', 1))
+
+
 def detail_columns(spec):
     cantidad, ds = spec["cantidad"], spec["dataset"]
     titulo_tercero, campo_tercero = spec["tercero"]
@@ -96,7 +104,7 @@ def totals_section(key, label, cantidad, top):
     cells = [c.replace('Name="Linea', f'Name="{prefix}Linea', 1) for c in column_cells(columns, ds)]
     data = prefix + "Lineas"
     return [
-        band("TfrxHeader", prefix + "Encabezado", top, 60, titles),
+        band("TfrxHeader", prefix + "Encabezado", top, 60, titles, ReprintOnNewPage="True"),
         band("TfrxMasterData", data, top + 70, 16, cells, DataSetName=ds, RowCount="0", **TOTAL_ROW),
         band("TfrxFooter", prefix + "Pie", top + 90, 22,
              sums(prefix + "Suma", ds, data, cantidad, f"<{ds}.\"Costo\">", f"<{ds}.\"PrecioVenta\">", "Total:")),
@@ -107,7 +115,7 @@ def movement_report(name, spec):
     ds, cantidad = spec["dataset"], spec["cantidad"]
     columns = detail_columns(spec)
     bands = [
-        page_header(spec["titulo"], spec["filtros"]),
+        header(spec["titulo"], spec["filtros"]),
         band("TfrxHeader", "EncabezadoLineas", 110, 30, wrapped_titles(columns), ReprintOnNewPage="True"),
         band("TfrxMasterData", "Lineas", 150, 16, column_cells(columns, ds), DataSetName=ds, RowCount="0",
              **TOTAL_ROW),

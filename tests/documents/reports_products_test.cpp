@@ -28,7 +28,7 @@ class ProductReportsTest : public PrintingTest {
     db().runScript(
         "UPDATE productos SET Grupo = 'Granos', Marca = 'Diana', Fabricante = 'Molinos' WHERE Plu = 'P1';"
         "UPDATE productos SET Grupo = 'Aceites', Marca = 'Gourmet', Fabricante = 'Oleaginosas' WHERE Plu = 'P3';"
-        "INSERT INTO productos_codigos (Plu, Codigo) VALUES ('P3', 'ACEITE-500');"
+        "INSERT INTO productos_codigos (Plu, Codigo) VALUES ('P3', 'ACEITE-500-LOTE-2024-0001');"
         "INSERT INTO terceros (Categoria, NumeroIdentificacion, Nombre) VALUES ('Proveedor', '900', 'Distribuidora Sol'),"
         " ('Proveedor', '9001', 'Granos del Valle');");
     // Sales: FV-1 cash to 800 by U1; FV-2 half on credit with no seller; FV-3 voided; RV-1 by deposit;
@@ -41,7 +41,7 @@ class ProductReportsTest : public PrintingTest {
     document("FV", 4, {.sucursal = "Norte", .efectivo = 1400});
     document("FV", 1, {.empresa = "Otra Empresa", .efectivo = 200000});
     lineOf("FV", 1, {.plu = "P1", .cantidad = 4, .costo = 50, .precio = 200});
-    lineOf("FV", 1, {.plu = "P3", .codigo = "ACEITE-500", .cantidad = 2, .costo = 0, .precio = 60});
+    lineOf("FV", 1, {.plu = "P3", .codigo = "ACEITE-500-LOTE-2024-0001", .cantidad = 2, .costo = 0, .precio = 60});
     lineOf("FV", 2, {.plu = "P1", .cantidad = 3, .costo = 50, .precio = 200});
     lineOf("FV", 3, {.plu = "P1", .cantidad = 10, .costo = 50, .precio = 200});
     lineOf("RV", 1, {.plu = "P3", .cantidad = 4, .costo = 30, .precio = 60, .bodega = "Sur"});
@@ -52,7 +52,7 @@ class ProductReportsTest : public PrintingTest {
     document("FC", 1, {.tercero = "900", .credito = 400});
     document("RC", 1, {.tercero = "9001", .efectivo = 150});
     lineOf("FC", 1, {.plu = "P1", .cantidad = 10, .costo = 40, .precio = 40});
-    lineOf("RC", 1, {.plu = "P3", .codigo = "ACEITE-500", .cantidad = 5, .costo = 30, .precio = 30});
+    lineOf("RC", 1, {.plu = "P3", .codigo = "ACEITE-500-LOTE-2024-0001", .cantidad = 5, .costo = 30, .precio = 30});
   }
 
   struct Header {
@@ -140,7 +140,7 @@ TEST_F(ProductReportsTest, EachFilterReadsTheRegisteredLinesOfTheCompany) {
       {"deposit", F{.formaPago = "Consignación"}, {"RV-1"}},
       {"cash", F{.formaPago = "Efectivo"}, {"FV-1", "FV-2", "FV-4"}},
       // A code is a line's Plu or its own code, matched whole.
-      {"extra code", F{.codigo = "ACEITE-500"}, {"FV-1"}},
+      {"extra code", F{.codigo = "ACEITE-500-LOTE-2024-0001"}, {"FV-1"}},
       {"plu", F{.codigo = "P3"}, {"FV-1", "RV-1"}},
       {"part of a plu", F{.codigo = "P"}, {}},
       {"group", F{.grupo = "Aceites"}, {"FV-1", "RV-1"}},
@@ -152,9 +152,9 @@ TEST_F(ProductReportsTest, EachFilterReadsTheRegisteredLinesOfTheCompany) {
       {"part of a customer", F{.tercero = "80"}, {}},
       {"purchases", F{.movimiento = Movimiento::Compras}, {"FC-1", "RC-1"}},
       {"purchases on credit", F{.movimiento = Movimiento::Compras, .formaPago = "Credito"}, {"FC-1"}},
-      {"purchases by extra code", F{.movimiento = Movimiento::Compras, .codigo = "ACEITE-500"}, {"RC-1"}},
+      {"purchases by extra code", F{.movimiento = Movimiento::Compras, .codigo = "ACEITE-500-LOTE-2024-0001"}, {"RC-1"}},
       // The supplier report matches the Plu only.
-      {"supplier by extra code", F{.movimiento = Movimiento::Proveedor, .codigo = "ACEITE-500"}, {}},
+      {"supplier by extra code", F{.movimiento = Movimiento::Proveedor, .codigo = "ACEITE-500-LOTE-2024-0001"}, {}},
       {"supplier", F{.movimiento = Movimiento::Proveedor, .tercero = "9001"}, {"RC-1"}},
   };
   auto& s = clerk();
@@ -170,6 +170,10 @@ TEST_F(ProductReportsTest, TotalsAddUpTheLinesAndASaleWithoutCostCountsOnePesoPe
   const report::Dataset& detalle = ventas[0].second;
   EXPECT_EQ(sum(detalle, "Salidas"), 4 + 2 + 3 + 4 + 7);
   EXPECT_EQ(sum(detalle, "Entradas"), 0);
+  // A line's own code is kept whole, though longer than a Plu.
+  std::set<std::string> codigos;
+  for (const auto& r : detalle.rows) codigos.insert(std::get<std::string>(r[column(detalle, "Codigo")].variant()));
+  EXPECT_TRUE(codigos.count("ACEITE-500-LOTE-2024-0001"));
   // P1: 4 + 3 + 7 units at cost 50 and price 200.
   const auto p1 = row(ventas[1].second, "P1");
   EXPECT_EQ(p1.at("Salidas"), 14);
@@ -222,7 +226,7 @@ TEST_F(ProductReportsTest, FilterBoxesWarnAsTheyAlwaysHave) {
       {"TVentaProductosForm", "editTercero", "555", "ERROR: No existen terceros identificados con éste número de identificación"},
       {"TVentaProductosForm", "editVendedor", "555", "ERROR: No existen vendedores identificados con éste número de identificación"},
       {"TCompraProductosForm", "editTercero", "555", "ERROR: No existen terceros identificados con éste númro de identificación"},
-      {"TProductosProveedorForm", "editCodigo", "ACEITE-500", "ERROR: No existen productos identificados con éste código PLU"},
+      {"TProductosProveedorForm", "editCodigo", "ACEITE-500-LOTE-2024-0001", "ERROR: No existen productos identificados con éste código PLU"},
       {"TProductosProveedorForm", "editTercero", "555", "ERROR: No existen terceros identificados con éste númro de identificación"},
   };
   auto& s = clerk();
@@ -248,7 +252,7 @@ TEST_F(ProductReportsTest, FilterBoxesWarnAsTheyAlwaysHave) {
   }
   // Extra codes are products to sales and purchases; known values pass quietly.
   auto ventas = s.form("TVentaProductosForm");
-  for (const auto& [box, value] : {std::pair{"editCodigo", "ACEITE-500"}, {"editTercero", "800"}}) {
+  for (const auto& [box, value] : {std::pair{"editCodigo", "ACEITE-500-LOTE-2024-0001"}, {"editTercero", "800"}}) {
     ventas.type(box, value);
     ventas.leave(box);
   }
