@@ -173,6 +173,7 @@ std::vector<std::string> rowSetNames(Movimiento movimiento) {
 std::vector<std::pair<std::string, report::Dataset>> movementReport(const common::SessionContext& ctx,
                                                                     const MovementReportFilter& filtro) {
   const Shape& shape = shapeOf(filtro.movimiento);
+  // Refused before anything is written, the sellers included.
   if (!todos(filtro.formaPago)) paymentColumn(filtro.formaPago);
   db::Lease c = ctx.company();
   if (shape.ventas) giveSellers(*c, ctx, filtro, shape);
