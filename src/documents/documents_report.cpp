@@ -83,7 +83,9 @@ void fillWorkTable(db::Connection& c, const common::SessionContext& ctx, const d
 
 std::string documentsSql(const db::Identifier& tabla, bool detalle) {
   std::string sql = "SELECT m.*, t.Nombre AS NombreTercero, u.Nombre AS ProcesadoPor, v.Nombre AS NombreVendedor";
-  if (detalle) sql += ", d.*";
+  // The line's number within its document lets the template count the document's totals once.
+  if (detalle)
+    sql += ", d.*, ROW_NUMBER() OVER (PARTITION BY m.Empresa, m.Sucursal, m.Numero ORDER BY d.Id) AS NumeroLinea";
   sql += " FROM " + tabla.quoted() +
          " m LEFT OUTER JOIN terceros t ON t.NumeroIdentificacion = m.Tercero"
          " LEFT OUTER JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario"
