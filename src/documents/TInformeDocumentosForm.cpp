@@ -1,6 +1,6 @@
 #include "documents/TInformeDocumentosForm.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "common/date_box_text.h"
 #include "common/date_text.h"
@@ -156,8 +156,8 @@ void TInformeDocumentosForm::botonGenerarClick() {
                                  .formaPago = comboFormaPago.text(),
                                  .desde = *desde,
                                  .hasta = *hasta,
-                                 .opciones = static_cast<documents::ReportLayout>(comboOpciones.itemIndex()),
-                                 .agrupar = static_cast<documents::ReportGrouping>(comboAgrupar.itemIndex())};
+                                 .opciones = static_cast<documents::ReportLayout>(std::max(0, comboOpciones.itemIndex())),
+                                 .agrupar = static_cast<documents::ReportGrouping>(std::max(0, comboAgrupar.itemIndex()))};
   auto& ctx = common::context(session());
   report::Dataset filas = documents::documentsReport(ctx, filtro);
   if (filas.rows.empty()) return ui::error(*this, "No se encontró datos con esos filtros");

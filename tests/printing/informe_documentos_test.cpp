@@ -3,6 +3,7 @@
 // warnings and the work table left behind.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "common/permissions.h"
@@ -10,6 +11,7 @@
 #include "common/work_tables.h"
 #include "documents/TInformeDocumentosForm.h"
 #include "documents/documents_report.h"
+#include "masterdata/TConsultaTercerosForm.h"
 #include "printing_fixture.h"
 #include "report/locale.h"
 #include "ui/combo.h"
@@ -286,6 +288,41 @@ TEST_F(InformeDocumentosTest, BoxesLookUpWhatIsTypedAndEmptyBoxesMeanEveryone) {
     f.leave(c.caja);
     EXPECT_EQ(f.text(c.caja), "Todos") << c.caja;
   }
+}
+
+TEST_F(InformeDocumentosTest, ThePickersWriteTheChosenNumberIntoTheirBox) {
+  auto& s = clerk();
+  auto f = informe(s);
+  struct Case {
+    std::function<void()> abrir;
+    const char* picker;
+    const char* grid;
+    const char* salir;
+    const char* caption;
+    const char* caja;
+  };
+  const Case cases[] = {
+      {[&] { f.press(ui::Key::F4); }, "TConsultaTercerosForm", "gTerceros", "imagenSalir",
+       "Consulta rápida de terceros", "editTercero"},
+      {[&] { f.press(ui::Key::F2); }, "TConsultaUsuariosForm", "gUsuarios", "bSalir",
+       "Consulta rápida de vendedoress", "editVendedor"},
+      {[&] { f.click("botonUsuarios"); }, "TConsultaUsuariosForm", "gUsuarios", "bSalir",
+       "Consulta rápida de usuarios", "editUsuario"},
+  };
+  for (const Case& c : cases) {
+    c.abrir();
+    s.runDueTimers();
+    auto picker = s.form(c.picker);
+    EXPECT_TRUE(picker.visible()) << c.caption;
+    EXPECT_EQ(picker.caption(), c.caption);
+    auto grid = picker.grid(c.grid);
+    ASSERT_GT(grid.rowCount(), 0u) << c.caption;
+    grid.select(0);
+    std::string elegido = grid.text(0, "NumeroIdentificacion");
+    picker.click(c.salir);
+    EXPECT_EQ(f.text(c.caja), elegido) << c.caption;
+  }
+  EXPECT_EQ(s.session().form<TConsultaTercerosForm>().opener(), "InformeDocumentos");
 }
 
 TEST_F(InformeDocumentosTest, NothingFoundIsSaidAndLeavingDropsTheWorkTable) {
