@@ -64,14 +64,14 @@ GENERAL_COLUMNS = [
     col("GFecha", "Fecha", "Fecha", 56, text=FECHA),
     col("GNumero", "Número", "Numero", 44, "haRight"),
     col("GEstado", "Estado", "Estado", 58),
-    col("GTercero", "Tercero", "Tercero", 64),
-    col("GNombre", "Nombre", "NombreTercero", 110),
-    col("GVendedor", "Vendedor", "NombreVendedor", 80),
-    col("GSubTotal", "Subtotal", "SubTotal", 68, "haRight", MONEY),
-    col("GIva", "IVA", "Iva", 60, "haRight", MONEY),
-    col("GTotal", "Total", "Total", 72, "haRight", MONEY),
-    col("GCosto", "Costo", "CostoTotal", 64, "haRight", MONEY),
-    col("GUtilidad", "Utilidad", "ValorUtilidad", 64.4, "haRight", MONEY),
+    col("GTercero", "Tercero", "Tercero", 60),
+    col("GNombre", "Nombre", "NombreTercero", 100),
+    col("GVendedor", "Vendedor", "NombreVendedor", 76),
+    col("GSubTotal", "Subtotal", "SubTotal", 74, "haRight", MONEY),
+    col("GIva", "IVA", "Iva", 62, "haRight", MONEY),
+    col("GTotal", "Total", "Total", 76, "haRight", MONEY),
+    col("GCosto", "Costo", "CostoTotal", 66, "haRight", MONEY),
+    col("GUtilidad", "Utilidad", "ValorUtilidad", 68.4, "haRight", MONEY),
 ]
 
 
@@ -117,7 +117,7 @@ LINE_COLUMNS = [
 def detalle():
     documento = [
         memo("DocumentoNumero", 0, 4, 250, 18,
-             "[Documento] No. [Consulta.\"Numero\"] · " + FECHA + " · [Consulta.\"Estado\"]",
+             "No. [Consulta.\"Numero\"] · " + FECHA + " · [Consulta.\"Estado\"]",
              bold=True, color=BLUE, fill=PALE, extra=[("WordWrap", "False")]),
         memo("DocumentoTercero", 260, 4, 280, 18, "[Consulta.\"Tercero\"] [Consulta.\"NombreTercero\"]",
              bold=True, fill=PALE, extra=[("WordWrap", "False")]),
@@ -192,7 +192,9 @@ def graficas():
         band("TfrxReportSummary", "ResumenPaginaGraficas", 700, 26,
              [label("ResumenGraficas", 0, 200.4, "Totales:")] + sums),
     ]
-    return page("PaginaGraficas", "Graficas", bands, FILTROS + " · [Agrupacion]")
+    # The chart goes under the page header, not above it.
+    return page("PaginaGraficas", "Graficas", bands, FILTROS + " · [Agrupacion]").replace(
+        '<TfrxReportPage Name="PaginaGraficas"', '<TfrxReportPage Name="PaginaGraficas" TitleBeforeHeader="False"', 1)
 
 
 COST_OBJECTS = ["TituloGCosto", "LineaGCosto", "SumaGCosto", "TituloGUtilidad", "LineaGUtilidad", "SumaGUtilidad",
