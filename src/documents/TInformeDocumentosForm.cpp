@@ -31,6 +31,7 @@ TInformeDocumentosForm::TInformeDocumentosForm(ui::Session& session) : ui::Form(
   comboOpciones.setItems(documents::reportLayouts());
   comboAgrupar.setItems(documents::reportGroupings());
   for (ui::Combo* combo : {&comboFormaPago, &comboOpciones, &comboAgrupar}) combo->setItemIndex(0);
+  comboOpcionesChange();
   tCargar.onTimer([this] { tCargarTimer(); });
   wireBox(editTercero, kTercero, "No existen terceros identificados con éste númro de identificación");
   wireBox(editUsuario, kUsuario, "No existen usuarios identificados con éste número de identificación");
