@@ -12,7 +12,6 @@
 using namespace std::chrono;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 namespace {
 
