@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "common/permissions.h"
 #include "common/session_context.h"
@@ -53,10 +54,20 @@ class InformeDocumentosTest : public PrintingTest {
         " ('Comercial Andina', 'Principal', 'FV', 1, 'P3', 'P3', 'Aceite', 4, 50, 100),"
         " ('Comercial Andina', 'Principal', 'FV', 2, 'P2', 'P2', 'Celular', 1, 300, 500),"
         " ('Comercial Andina', 'Principal', 'FV', 3, 'P1', 'P1', 'Arroz Diana', 1, 350, 700),"
-        " ('Comercial Andina', 'Principal', 'FV', 4, 'P1', 'P1', 'Arroz Diana', 1, 100, 250);"
-        "INSERT INTO usuarios (NumeroIdentificacion, Nombre, Empresa, Sucursal) VALUES"
-        " ('V1', 'Vera Vendedora', 'Todas', 'Todas'), ('V2', 'Victor Vendedor', 'Todas', 'Todas');");
+        " ('Comercial Andina', 'Principal', 'FV', 4, 'P1', 'P1', 'Arroz Diana', 1, 100, 250);");
+    // Users are copied into the database every account shares: their numbers are this test's own.
+    for (const auto& [marca, nombre, numero] : {std::tuple{"V1", "Vera Vendedora", vendedor1()},
+                                                std::tuple{"V2", "Victor Vendedor", vendedor2()}}) {
+      addUser({.numero = numero, .nombre = nombre, .permisos = "-"});
+      db().query("UPDATE documentos_maestro SET Vendedor = :Numero WHERE Vendedor = :Marca")
+          .bind("Numero", numero)
+          .bind("Marca", marca)
+          .execute();
+    }
   }
+
+  std::string vendedor1() const { return id("51"); }
+  std::string vendedor2() const { return id("52"); }
 
   ui::test::FormDriver informe(ui::test::TestSession& s) {
     s.perform([&] {
@@ -154,7 +165,7 @@ TEST_F(InformeDocumentosTest, EachFilterComparesTheWholeValue) {
       {"third party 80 is not 800", with([](auto& f) { f.tercero = "80"; }), {}},
       {"third party", with([](auto& f) { f.tercero = "*"; }), {"2"}},
       {"user", with([](auto& f) { f.usuario = "U2"; }), {"2"}},
-      {"seller", with([](auto& f) { f.vendedor = "V2"; f.sucursal = "Principal"; }), {"4", "3"}},
+      {"seller", with([&](auto& f) { f.vendedor = vendedor2(); f.sucursal = "Principal"; }), {"4", "3"}},
       {"dates both included", with([](auto& f) { f.desde = "2026-01-20"; f.hasta = "2026-02-03"; }), {"2", "3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(column(filas(s, c.filtro), "Numero"), c.numeros) << c.what;
@@ -264,12 +275,13 @@ TEST_F(InformeDocumentosTest, BoxesLookUpWhatIsTypedAndEmptyBoxesMeanEveryone) {
     const char* numero;
     const char* error;
   };
+  const std::string vendedor = vendedor1();
   const Case cases[] = {
       {"editTercero", "801", "ERROR: No existen terceros identificados con éste númro de identificación"},
       {"editUsuario", "X1", "ERROR: No existen usuarios identificados con éste número de identificación"},
       {"editVendedor", "X2", "ERROR: No existen vendedores identificados con éste número de identificación"},
       {"editTercero", "800", nullptr},
-      {"editVendedor", "V1", nullptr},
+      {"editVendedor", vendedor.c_str(), nullptr},
   };
   for (const Case& c : cases) {
     s.clearMessages();
