@@ -58,11 +58,14 @@ void whereBound(std::string& sql, Params& params, const common::SessionContext& 
   }
 }
 
-// The work table mirrors documentos_maestro column for column, so SELECT * fills it even after
-// the header gains columns.
+// The work table is made from SELECT *, so it mirrors documentos_maestro column for column even
+// after the header gains columns. Only the key is indexed: the report reads every row once, and
+// the header's other indexes made filling a year of documents three times slower.
 void fillWorkTable(db::Connection& c, const common::SessionContext& ctx, const db::Identifier& tabla,
                    const ReportFilter& f) {
-  std::string sql = "INSERT INTO " + tabla.quoted() + " SELECT * FROM documentos_maestro WHERE Documento = :vDocumento";
+  std::string sql = "CREATE TABLE " + tabla.quoted() +
+                    " (PRIMARY KEY (Empresa, Sucursal, Documento, Numero))"
+                    " SELECT * FROM documentos_maestro WHERE Documento = :vDocumento";
   Params params = {{"vDocumento", f.codigo}};
   whereEqual(sql, params, "Empresa", f.empresa, kTodas);
   whereEqual(sql, params, "Sucursal", f.sucursal, kTodas);
@@ -75,10 +78,9 @@ void fillWorkTable(db::Connection& c, const common::SessionContext& ctx, const d
   params.emplace_back("vDesde", f.desde);
   params.emplace_back("vHasta", f.hasta);
   c.query("DROP TABLE IF EXISTS " + tabla.quoted()).execute();
-  c.query("CREATE TABLE " + tabla.quoted() + " LIKE documentos_maestro").execute();
-  db::Query insert = c.query(sql);
-  for (const auto& [name, value] : params) insert.bind(name, value);
-  insert.execute();
+  db::Query create = c.query(sql);
+  for (const auto& [name, value] : params) create.bind(name, value);
+  create.execute();
 }
 
 std::string documentsSql(const db::Identifier& tabla, bool detalle) {

@@ -343,6 +343,17 @@ TEST_F(InformeDocumentosTest, NothingFoundIsSaidAndLeavingDropsTheWorkTable) {
   EXPECT_EQ(generar(s, f, "01/01/2020", "31/12/2020", "General"), "");
   EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se encontró datos con esos filtros"));
   EXPECT_EQ(workTables(), 1);
+  // The work table follows the header's columns, one the header gained too.
+  db().runScript("ALTER TABLE documentos_maestro ADD COLUMN Prueba INT NOT NULL DEFAULT 0");
+  EXPECT_NE(generar(s, f, "01/01/2026", "31/12/2026", "General"), "");
+  auto columnas = [&](const std::string& tabla) {
+    return db().query("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY ORDINAL_POSITION) AS c FROM information_schema.COLUMNS "
+                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE :Tabla")
+        .bind("Tabla", tabla)
+        .one()
+        .text("c");
+  };
+  EXPECT_EQ(columnas("%\\_documentos"), columnas("documentos\\_maestro"));
   f.type("dateDesde", "31/02/2026");
   s.clearMessages();
   f.click("botonGenerar");
