@@ -72,7 +72,8 @@ bool imprimirListado(ui::Form& pantalla, const Listado& listado) {
   trabajo.variables.insert(trabajo.variables.end(), listado.variables.begin(), listado.variables.end());
   auto pdf = imprimir(pantalla, trabajo);
   if (!pdf) return false;
-  std::string nombre = nombreConHora(listado.plantilla, std::time(nullptr)) + ".pdf";
+  const std::string& base = listado.archivo.empty() ? listado.plantilla : listado.archivo;
+  std::string nombre = nombreConHora(base, std::time(nullptr)) + ".pdf";
   pantalla.session().form<TReportForm>().mostrar(
       {.archivo = *pdf, .nombreArchivo = nombre, .titulo = listado.titulo});
   return true;

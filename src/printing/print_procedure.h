@@ -28,6 +28,8 @@ struct Listado {
   // Answered besides "Empresa", "Sucursal", "Distribuidor" and "Permiso".
   Variables variables;
   std::vector<std::pair<std::string, report::Dataset>> rowSets;
+  // The PDF's name when it is not the template's: "Informe de Facturas de Venta".
+  std::string archivo;
 };
 
 bool imprimirListado(ui::Form& pantalla, const Listado& listado);
