@@ -159,6 +159,20 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
     return movement({}, movementRowSets("ProductosProveedor", "'RC', 'FC'", "Entradas"));
   if (name == "Informe de productos agotados" || name == "Informe de productos proximos a agotarse")
     return add({{"Bodega", "Todas"}, {"Permiso", "VerCosto"}}, {{"Consulta", kOutOfStockRows}});
+  // Its widest layout: every document with its lines, counted once per document.
+  if (name == "Informe de documentos")
+    return add({{"Empresas", "Todas"}, {"Sucursales", "Todas"}, {"Tercero", "Todos"}, {"Usuario", "Todos"},
+                {"Vendedor", "Todos"}, {"FormaPago", "Todas"}, {"Documento", "Facturas de Venta"},
+                {"Opciones", "Con detalle"}, {"Agrupacion", "Por día"}, {"Costos", "Si"}},
+               {{"Consulta",
+                 "SELECT m.*, t.Nombre AS NombreTercero, u.Nombre AS ProcesadoPor, v.Nombre AS NombreVendedor, d.*, "
+                 "ROW_NUMBER() OVER (PARTITION BY m.Empresa, m.Sucursal, m.Numero ORDER BY d.Id) AS NumeroLinea "
+                 "FROM documentos_maestro m LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
+                 "LEFT JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario "
+                 "LEFT JOIN usuarios v ON v.NumeroIdentificacion = m.Vendedor "
+                 "LEFT JOIN documentos_detalle d ON d.Empresa = m.Empresa AND d.Sucursal = m.Sucursal "
+                 "AND d.Documento = m.Documento AND d.Numero = m.Numero WHERE m.Documento = 'FV' "
+                 "ORDER BY m.Fecha, m.Numero, d.Id"}});
   // Some products without a bar code of their own: their labels carry the Plu instead.
   if (name == "Etiquetas EAN")
     return add({}, {{"dTemp", "SELECT p.Plu, p.CodigoBarras, p.Referencia, p.Nombre, p.Marca, p.Grupo, "
