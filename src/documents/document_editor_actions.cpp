@@ -82,6 +82,7 @@ void TFormularioDocumentosForm::cerrar() {
   common::context(session()).vEditorDocumentosAbierto = "No";
   timerActiva.setEnabled(false);
   close();
+  if (auto alSalir = std::move(apertura_.alSalir)) alSalir();
 }
 
 void TFormularioDocumentosForm::convertir(const std::string& destino) {
