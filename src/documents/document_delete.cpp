@@ -58,7 +58,7 @@ std::vector<std::string> leftovers(db::Transaction& tx, const DocumentKey& key, 
     found.emplace_back("cheques o consignaciones");
   if (countOf(tx, std::string("FROM devoluciones_maestro") + kWhereCrossing, key) > 0)
     found.emplace_back("devoluciones");
-  if (head.integer("Contabilizado") != 0) found.emplace_back("contabilidad");
+  if (head.integer("Contabilizado") != 0) found.emplace_back("asiento contable");
   return found;
 }
 
