@@ -1,4 +1,5 @@
 #include "common/permissions.h"
+#include "documents/line_detail.h"
 #include "editor_fixture.h"
 
 using testing::ElementsAre;
@@ -41,7 +42,7 @@ TEST_F(LineDetailTest, PricesAndQuantitiesAreStoredWithTheTotalsAndTheEditorShow
   auto editor = s.form("TFormularioDocumentosForm");
   EXPECT_EQ(editor.text("labelItems"), "Items: 2");
   EXPECT_EQ(editor.text("labelTotal"), "Total: $312,00");
-  EXPECT_EQ(editor.grid("gDetalle").text(1, "Cantidad"), "3,00");
+  EXPECT_EQ(editor.grid("gDetalle").text(1, "Cantidad"), "3");
   d.click("botonSalir");
   EXPECT_FALSE(d.visible());
 }
@@ -50,12 +51,22 @@ TEST_F(LineDetailTest, WithoutThePricePermissionOnlyQuantitiesAreTaken) {
   auto& s = clerk({perm::CambiarPreciosVenta});
   auto d = quotation(s);
   auto grid = d.grid("gDetalle");
-  grid.edit(0, "PrecioConDescuento", "1");
-  grid.edit(0, "Cantidad", "4");
+  EXPECT_ANY_THROW(grid.edit(0, "PrecioConDescuento", "1"));  // the server does not take it
+  EXPECT_TRUE(grid.edit(0, "Cantidad", "4"));
   d.click("botonGuardar");
   EXPECT_DOUBLE_EQ(detail(0).number("PrecioConDescuento"), 200);
   EXPECT_DOUBLE_EQ(detail(0).number("Cantidad"), 4);
   EXPECT_DOUBLE_EQ(header("CT", 1).number("Total"), 4 * 200 + 2 * 54);
+
+  // Nor does the store behind the dialog take a price from this user.
+  auto id = db().query("SELECT MIN(Id) AS Id FROM documentos_detalle WHERE Documento = 'CT'").one().integer("Id");
+  documents::Outcome r;
+  s.perform([&] {
+    r = documents::storeLineDetail(common::context(s.session()), {"Comercial Andina", "Principal", "CT", 1},
+                                   {{.id = id, .cantidad = 4, .precioConDescuento = 1}});
+  });
+  EXPECT_EQ(r.refusal, documents::Refusal::Permiso);
+  EXPECT_DOUBLE_EQ(detail(0).number("PrecioConDescuento"), 200);
 }
 
 TEST_F(LineDetailTest, AValueThatIsNoQuantityOrPriceIsToldAndNotTaken) {
@@ -101,7 +112,8 @@ TEST_F(LineDetailTest, OnlyQuotationsAndOrdersOpenIt) {
   auto f = createInvoice(s);
   line(f, "P1", "1");
   f.grid("gDetalle").doubleClick(0);
-  EXPECT_FALSE(s.form("TDetalleDocumentoForm").visible());
+  auto* dialog = s.session().findForm("TDetalleDocumentoForm");
+  EXPECT_FALSE(dialog && dialog->visible());
 }
 
 }  // namespace

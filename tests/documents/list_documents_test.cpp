@@ -148,7 +148,8 @@ TEST_F(DocumentListTest, SalesNeedADefaultWarehouseToBeCreatedOrChangedButNotToB
   f.press(ui::Key::Insert);
   f.grid("gDocumentos").doubleClick(0);
   EXPECT_THAT(s.messages(), ElementsAre(kSinBodega, kSinBodega));
-  EXPECT_FALSE(s.form("TFormularioDocumentosForm").visible());
+  auto* editor = s.session().findForm("TFormularioDocumentosForm");
+  EXPECT_FALSE(editor && editor->visible());
 
   std::string permisos(100, '1');
   permisos[perm::EditarFacturasVenta - 1] = '0';
