@@ -115,6 +115,10 @@ void TFormularioDocumentosForm::abrirConvertido(const documents::DocumentKey& de
                 ctx.vTipoTercero = tipo.tercero;
                 ctx.vNumeroDocumento = std::to_string(destino.numero);
                 main.timerAuxiliar.setEnabled(true);
+                bool desdeListado = static_cast<bool>(apertura_.alSalir);
                 cerrar();
+                // The listing showed the source's type; the target opens on its own.
+                if (ui::Form* listado = session().findForm("TListadoDocumentosForm"); desdeListado && listado)
+                  listado->close();
               });
 }

@@ -180,6 +180,24 @@ TEST_F(DocumentListTest, NewAndEditOpenTheEditorAndLeavingItRefreshesTheList) {
   EXPECT_TRUE(editor.enabled("editCodigo"));
 }
 
+TEST_F(DocumentListTest, OpeningTheDocumentAConversionMadeClosesTheList) {
+  document("Comercial Andina", "Principal", "CT", 3);
+  line("CT", 3);
+  auto& s = clerk();
+  auto f = list(s, "kVentas", "Cotizaciones");
+  f.grid("gDocumentos").doubleClick(0);
+  s.runDueTimers();
+  auto editor = s.form("TFormularioDocumentosForm");
+  editor.activate("pcEncabezado", 2);
+  editor.click("botonHacerPedido");
+  s.answer(true);
+  s.answer(true);
+  s.runDueTimers();
+  EXPECT_THAT(s.messages(), IsEmpty());
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(editor.caption(), "Editar Orden de Pedido");
+}
+
 // Deleting used to need no permission and to leave the stock, payments and posting of the
 // document behind, its number then issued again.
 TEST_F(DocumentListTest, DeletingIsRefusedForWhatADocumentStillCarries) {
