@@ -94,7 +94,7 @@ void TListadoDocumentosForm::columnas() {
 }
 
 void TListadoDocumentosForm::abrir(std::string codigo, std::string titulo) {
-  documents::documentType(codigo);
+  documents::documentType(codigo);  // throws for a code that is none of the seven
   codigo_ = std::move(codigo);
   filtro_.reset();
   setCaption(titulo);

@@ -1,4 +1,6 @@
 // The document editor's actions on the whole document: state, save, leave and conversion.
+#include <utility>
+
 #include "common/session_context.h"
 #include "db/error.h"
 #include "documents/TFormularioDocumentosForm.h"
@@ -82,7 +84,7 @@ void TFormularioDocumentosForm::cerrar() {
   common::context(session()).vEditorDocumentosAbierto = "No";
   timerActiva.setEnabled(false);
   close();
-  if (auto alSalir = std::move(apertura_.alSalir)) alSalir();
+  if (auto alSalir = std::exchange(apertura_.alSalir, nullptr)) alSalir();
 }
 
 void TFormularioDocumentosForm::convertir(const std::string& destino) {
