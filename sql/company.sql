@@ -402,6 +402,11 @@ CREATE TABLE IF NOT EXISTS documentos_maestro (
   KEY ix_documentos_maestro_tercero (Tercero)
 ) ENGINE=InnoDB;
 
+-- One type's documents in the listing's order (company, branch, newest number first), so
+-- that its first page is read straight from the index however many documents there are.
+CREATE INDEX IF NOT EXISTS ix_documentos_maestro_listado
+  ON documentos_maestro (Documento, Empresa, Sucursal, Numero DESC);
+
 -- One row per product line; the lines of a document share its four key columns.
 CREATE TABLE IF NOT EXISTS documentos_detalle (
   Id INT NOT NULL AUTO_INCREMENT,

@@ -42,11 +42,12 @@ void TSearchForm::layout() {
   dHasta.setBounds(100, 68, 160, 30);
 }
 
-void TSearchForm::abrir(std::string objetivo, std::string titulo, Aplicar aplicar) {
+void TSearchForm::abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope alcance) {
   if (!common::isSearchTarget(objetivo)) throw std::invalid_argument("no listing searches the target " + objetivo);
   if (objetivo != objetivo_) eBuscar.clear();
   objetivo_ = std::move(objetivo);
   aplicar_ = std::move(aplicar);
+  alcance_ = std::move(alcance);
   setCaption(std::move(titulo));
   show();
   eBuscar.focus();
@@ -61,7 +62,7 @@ void TSearchForm::bBuscarClick() {
   }
   auto rango = fechas();
   if (!rango) return;
-  if (aplicar_(common::searchFilter(objetivo_, texto, *rango))) return;
+  if (aplicar_(common::searchFilter(objetivo_, texto, *rango, alcance_))) return;
   ui::error(*this, "No se controntró datos.");
   aplicar_(std::nullopt);
 }

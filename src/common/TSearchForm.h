@@ -19,8 +19,9 @@ class TSearchForm : public ui::Form {
 
   explicit TSearchForm(ui::Session& session);
   // objetivo must be a search target (common::isSearchTarget); titulo is the window's caption.
-  // The typed text stays while the same target opens the dialog again.
-  void abrir(std::string objetivo, std::string titulo, Aplicar aplicar);
+  // The typed text stays while the same target opens the dialog again. alcance limits a
+  // bound target to the listing's document code and the user's company and branch.
+  void abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope alcance = {});
   const std::string& objetivo() const { return objetivo_; }
 
   ui::Edit eBuscar{*this, "eBuscar"};
@@ -42,4 +43,5 @@ class TSearchForm : public ui::Form {
 
   std::string objetivo_;
   Aplicar aplicar_;
+  common::SearchScope alcance_;
 };

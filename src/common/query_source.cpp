@@ -60,8 +60,22 @@ std::string QuerySource::quotedField(std::string_view field) const {
   return "q." + db::Identifier::checked(field).quoted();
 }
 
+void QuerySource::setOrder(std::vector<ui::SortOrder> columns) {
+  for (const ui::SortOrder& column : columns) quotedField(column.field);
+  order_ = std::move(columns);
+}
+
+std::string QuerySource::orderOf(const ui::SortOrder& column) const {
+  return quotedField(column.field) + (column.descending ? " DESC" : "");
+}
+
 // Ties keep the key's order whichever way the chosen field runs, as the grid expects.
 std::string QuerySource::orderBy() const {
+  if (!order_.empty()) {
+    std::string ties;
+    for (const ui::SortOrder& column : order_) ties += (ties.empty() ? "" : ", ") + orderOf(column);
+    return " ORDER BY " + (sort_.field.empty() ? ties : orderOf(sort_) + ", " + ties);
+  }
   std::string key = quotedField(key_);
   if (sort_.field.empty() || sort_.field == key_) return " ORDER BY " + key + (sort_.descending ? " DESC" : "");
   return " ORDER BY " + quotedField(sort_.field) + (sort_.descending ? " DESC, " : ", ") + key;
@@ -85,6 +99,7 @@ void QuerySource::sort(const ui::SortOrder& order) {
 
 // The rows ahead of the first match in the current order, counted by the database.
 std::optional<std::size_t> QuerySource::find(std::string_view field, const ui::Cell& key) const {
+  if (!order_.empty()) return std::nullopt;
   std::string column = quotedField(field);
   std::string keyColumn = quotedField(key_);
   std::string sortColumn = sort_.field.empty() ? keyColumn : quotedField(sort_.field);

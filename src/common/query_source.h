@@ -44,6 +44,11 @@ class QuerySource : public ui::GridSource {
   void sort(const ui::SortOrder& order) override;
   std::optional<std::size_t> find(std::string_view field, const ui::Cell& key) const override;
 
+  // For a result whose rows only several columns tell apart (key then names no row alone):
+  // the order shown until the user sorts, which also breaks a sort's ties. find() then finds
+  // nothing, so a grid over it keeps its row by position.
+  void setOrder(std::vector<ui::SortOrder> columns);
+
   // Counts again, exactly, after rows were added or removed.
   void refresh();
   // False while size() is only the first kProbeRows of a longer result.
@@ -55,6 +60,7 @@ class QuerySource : public ui::GridSource {
   std::size_t position(std::size_t ahead) const;
   std::string quotedField(std::string_view field) const;
   std::string orderBy() const;
+  std::string orderOf(const ui::SortOrder& column) const;
   db::Query bound(db::Connection& c, const std::string& sql) const;
 
   Connect connect_;
@@ -66,6 +72,7 @@ class QuerySource : public ui::GridSource {
   mutable std::size_t size_ = 0;
   mutable bool counted_ = false;
   ui::SortOrder sort_;
+  std::vector<ui::SortOrder> order_;
 };
 
 }  // namespace common

@@ -42,10 +42,8 @@ TFormularioDocumentosForm::TFormularioDocumentosForm(ui::Session& session) : ui:
     if (rechazado() || gDetalle.row() < 0) return;
     eliminarLinea(std::stoll(gDetalle.text("Id")));
   });
-  // The line-detail dialog of quotations and orders comes later.
   gDetalle.onDoubleClick([this] {
-    if (rechazado() || (key_.documento != "CT" && key_.documento != "PD")) return;
-    common::pendingOption(*this);
+    if (!rechazado()) abrirDetalle();
   });
   comboEstado.onChange([this] { comboEstadoChange(); });
   botonGuardar.onClick([this] { botonGuardarClick(); });
@@ -201,6 +199,12 @@ void TFormularioDocumentosForm::permisosDeEdicion() {
   const auto& permisos = common::context(session()).vPermisos;
   editPrecio.setEnabled(perm::allowed(permisos, perm::CambiarPreciosVenta));
   editDescuento.setEnabled(perm::allowed(permisos, perm::AplicarDescuentos));
+}
+
+void TFormularioDocumentosForm::releer() {
+  if (!encabezado_) return;
+  mostrarLineas();
+  abrirEncabezado();
 }
 
 bool TFormularioDocumentosForm::rechazado() {

@@ -11,6 +11,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ struct Apertura {
   std::string origen = "Menu";           // anything else: the document listing
   bool soloLectura = false;
   std::string titulo;                    // "" : "Crear nueva " / "Editar " + the singular name
+  std::function<void()> alSalir;         // the opening listing reads its rows again
 };
 
 }  // namespace documents
@@ -49,6 +51,8 @@ class TFormularioDocumentosForm : public ui::Form {
   void abrir(documents::Apertura apertura);
   // The open document; empty number before the opening timer ran.
   const documents::DocumentKey& documento() const { return key_; }
+  // Reads the header and lines again after another screen changed them.
+  void releer();
 
   documents::EditorOptions opciones;
 
@@ -178,6 +182,7 @@ class TFormularioDocumentosForm : public ui::Form {
   void botonObservacionesClick();
   void botonFotoClick();
   void editNombreDoubleClick();
+  void abrirDetalle();
   void pedirEliminar();
   void eliminarLinea(std::int64_t id);
 

@@ -1,4 +1,6 @@
 // The document editor's actions on the whole document: state, save, leave and conversion.
+#include <utility>
+
 #include "common/session_context.h"
 #include "db/error.h"
 #include "documents/TFormularioDocumentosForm.h"
@@ -82,6 +84,7 @@ void TFormularioDocumentosForm::cerrar() {
   common::context(session()).vEditorDocumentosAbierto = "No";
   timerActiva.setEnabled(false);
   close();
+  if (auto alSalir = std::exchange(apertura_.alSalir, nullptr)) alSalir();
 }
 
 void TFormularioDocumentosForm::convertir(const std::string& destino) {
@@ -114,6 +117,10 @@ void TFormularioDocumentosForm::abrirConvertido(const documents::DocumentKey& de
                 ctx.vTipoTercero = tipo.tercero;
                 ctx.vNumeroDocumento = std::to_string(destino.numero);
                 main.timerAuxiliar.setEnabled(true);
+                bool desdeListado = static_cast<bool>(apertura_.alSalir);
                 cerrar();
+                // The listing showed the source's type; the target opens on its own.
+                if (ui::Form* listado = session().findForm("TListadoDocumentosForm"); desdeListado && listado)
+                  listado->close();
               });
 }

@@ -1,10 +1,14 @@
 // The document editor's entry strip: code, price, discount and quantity, the line it adds,
 // and line deletion.
+#include <cctype>
+
 #include "common/guard.h"
 #include "common/permissions.h"
 #include "common/session_context.h"
 #include "common/text_case.h"
+#include "documents/TDetalleDocumentoForm.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "documents/line_detail.h"
 #include "documents/TObservacionesDetalleForm.h"
 #include "documents/lines.h"
 #include "inventory/stock.h"
@@ -188,7 +192,7 @@ void TFormularioDocumentosForm::botonProductosClick() {
 void TFormularioDocumentosForm::seleccionMasiva(const TConsultaProductosForm::SeleccionMasiva& seleccion) {
   if (rechazado()) return;
   auto& ctx = common::context(session());
-  std::size_t sinStock = 0;
+  std::size_t sinStock = 0, agregados = 0;
   std::string rechazo;
   for (const std::string& plu : seleccion.plus) {
     auto found = masterdata::lookupProduct(*ctx.company(), plu);
@@ -210,13 +214,23 @@ void TFormularioDocumentosForm::seleccionMasiva(const TConsultaProductosForm::Se
                                                .iva = p.text("Iva"),
                                                .cantidad = cantidad,
                                                .bodega = bodegaDeLinea()});
-    if (!r && rechazo.empty()) rechazo = plu + ": " + r.message;
+    if (r) ++agregados;
+    else if (rechazo.empty()) rechazo = plu + ": " + r.message;
   }
   mostrarLineas();
   abrirEncabezado();
   if (!rechazo.empty()) ui::error(*this, rechazo);
   if (sinStock > 0)
     ui::info(*this, std::to_string(sinStock) + " productos sin existencias no se agregaron al documento.");
+  if (agregados > 0) abrirDetalle();
+}
+
+// Quotations and orders only: their lines move no stock, so they may be changed in place.
+void TFormularioDocumentosForm::abrirDetalle() {
+  if (!encabezado_ || !documents::hasLineDetail(key_.documento)) return;
+  std::string nombre(documents::documentType(key_.documento).nombre);
+  for (char& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  session().form<TDetalleDocumentoForm>().abrir(key_, "Editar detalle de " + nombre, [this] { releer(); });
 }
 
 void TFormularioDocumentosForm::botonObservacionesClick() {

@@ -9,6 +9,7 @@
 #include "common/session_context.h"
 #include "common/user_binding.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "documents/TListadoDocumentosForm.h"
 #include "inventory/TCostoInventarioForm.h"
 #include "inventory/TEtiquetasForm.h"
 #include "inventory/TInformeExistenciasForm.h"
@@ -72,6 +73,9 @@ void nuevoDocumento(ui::Session& s, const MenuEntry& e) {
                                              .codigo = std::string(e.documento.codigo),
                                              .origen = "Menu",
                                              .titulo = std::string(e.titulo)});
+}
+void listaDocumentos(ui::Session& s, const MenuEntry& e) {
+  s.form<TListadoDocumentosForm>().abrir(std::string(e.documento.codigo), std::string(e.titulo));
 }
 
 constexpr DocumentType kCT{"CT", "Cotizacion", "Cotizaciones", "Cliente"};
@@ -156,17 +160,20 @@ const std::vector<MenuModule> kModules = {
           .inMode("Creando").opening(nuevoTercero),
       E("Productos del proveedor", VerCrearProductos, "CONSULTA PRODUCTOS PROVEEDOR", "PRODUCTOS"),
       E("Órdenes de compra", VerCrearOrdenesCompra, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE COMPRA",
-        "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra"),
+        "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra")
+          .opening(listaDocumentos),
       E("Crear órden de compra", VerCrearOrdenesCompra).forDocument(kOC).titled("Crear nueva Órden de Compra")
           .inMode("Creando")
           .opening(nuevoDocumento),
       E("Remisiones", VerCrearRemisionesCompra, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE COMPRA",
-        "REMISIONES DE COMPRA").forDocument(kRC).titled("Administración de Remisiones de Compra"),
+        "REMISIONES DE COMPRA").forDocument(kRC).titled("Administración de Remisiones de Compra")
+          .opening(listaDocumentos),
       E("Cargar remisión", VerCrearRemisionesCompra).forDocument(kRC).titled("Crear nueva Remisión de Compra")
           .inMode("Creando")
           .opening(nuevoDocumento),
       E("Facturas de compra", VerCrearFacturasCompra, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE COMPRA",
-        "FACTURAS DE COMPRA").forDocument(kFC).titled("Administración de Facturas de Compra"),
+        "FACTURAS DE COMPRA").forDocument(kFC).titled("Administración de Facturas de Compra")
+          .opening(listaDocumentos),
       E("Cargar factura de compra", VerCrearFacturasCompra).forDocument(kFC).titled("Crear nueva Factura de Compra")
           .inMode("Creando")
           .opening(nuevoDocumento),
@@ -180,21 +187,25 @@ const std::vector<MenuModule> kModules = {
       E("Crear cliente", VerCrearClientes).forDocument(kCliente).titled("Crear nuevo cliente").inMode("Creando")
           .opening(nuevoTercero),
       E("Cotizaciones", VerCrearCotizaciones, "INGRESA A ADMINISTRACIÓN DE COTIZACIONES", "COTIZACIONES")
-          .forDocument(kCT).titled("Administración de Cotizaciones"),
+          .forDocument(kCT).titled("Administración de Cotizaciones")
+          .opening(listaDocumentos),
       E("Crear cotización", VerCrearCotizaciones).forDocument(kCT).titled("Crear nueva Cotización").inMode("Creando")
           .opening(nuevoDocumento),
       E("Órdenes de pedido", VerCrearPedidos, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE PEDIDO", "ÓRDENES DE PEDIDO")
-          .forDocument(kPD).titled("Administración de Órdenes de Pedido"),
+          .forDocument(kPD).titled("Administración de Órdenes de Pedido")
+          .opening(listaDocumentos),
       E("Crear órden de pedido", VerCrearPedidos).forDocument(kPD).titled("Crear nueva Órden de Pedido")
           .inMode("Creando")
           .opening(nuevoDocumento),
       E("Remisiones", VerCrearRemisionesVenta, "INGRESA A ADMINISTRACIÓN DE REMISIONES DE VENTA",
-        "REMISIONES DE VENTA").forDocument(kRV).titled("Administración de Remisiones de Venta"),
+        "REMISIONES DE VENTA").forDocument(kRV).titled("Administración de Remisiones de Venta")
+          .opening(listaDocumentos),
       E("Crear remisión", VerCrearRemisionesVenta).requiring(Requisito::Bodega).forDocument(kRV)
           .titled("Crear nueva Remisión de Venta").inMode("Creando")
           .opening(nuevoDocumento),
       E("Facturas de venta", VerCrearFacturasVenta, "INGRESA A ADMINISTRACIÓN DE FACTURAS DE VENTA",
-        "FACTURAS DE VENTA").forDocument(kFV).titled("Administración de Facturas de Venta"),
+        "FACTURAS DE VENTA").forDocument(kFV).titled("Administración de Facturas de Venta")
+          .opening(listaDocumentos),
       E("Crear factura de venta", VerCrearFacturasVenta).requiring(Requisito::Bodega).forDocument(kFV)
           .titled("Crear nueva Factura de Venta").inMode("Creando")
           .opening(nuevoDocumento),

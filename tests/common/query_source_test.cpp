@@ -57,6 +57,19 @@ TEST_F(QuerySourceTest, FindCountsTheRowsAheadInTheCurrentOrder) {
   EXPECT_EQ(s->find("Id", std::int64_t{99}), std::nullopt);
 }
 
+// Rows told apart by two columns: (Nombre, Precio descending) orders them, before and under
+// a sort, and is what breaks the sort's ties.
+TEST_F(QuerySourceTest, AnOrderOfSeveralColumnsIsTheDefaultAndBreaksTies) {
+  auto s = source("SELECT * FROM cosas WHERE Nombre IS NOT NULL");
+  s->setOrder({{"Nombre", false}, {"Precio", true}});
+  EXPECT_THAT(ids(s->rows(0, 6)), ElementsAre(2, 5, 7, 1, 3, 6));
+  EXPECT_THAT(ids(s->rows(2, 2)), ElementsAre(7, 1));
+  s->sort({.field = "Nombre", .descending = true});
+  EXPECT_THAT(ids(s->rows(0, 6)), ElementsAre(6, 7, 1, 3, 2, 5));
+  EXPECT_EQ(s->find("Id", std::int64_t{7}), std::nullopt);
+  EXPECT_THROW(s->setOrder({{"Nada", false}}), db::Error);
+}
+
 TEST_F(QuerySourceTest, ParametersFilterAndRefreshCountsAgain) {
   auto s = source("SELECT * FROM cosas WHERE Nombre LIKE :Texto", {{"Texto", "%b%"}});
   EXPECT_EQ(s->size(), 3u);
