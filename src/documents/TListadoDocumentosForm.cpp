@@ -8,6 +8,7 @@
 #include "common/session_context.h"
 #include "common/toolbar.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "documents/TInformeDocumentosForm.h"
 #include "documents/document_delete.h"
 #include "documents/document_types.h"
 
@@ -45,7 +46,7 @@ TListadoDocumentosForm::TListadoDocumentosForm(ui::Session& session) : ui::Form(
   botonSalir.onClick([this] { close(); });
   bActualizar.onClick([this] { actualizar(); });
   bExportar.onClick([this] { common::pendingOption(*this); });
-  labelInforme.onClick([this] { common::pendingOption(*this); });
+  labelInforme.onClick([this] { labelInformeClick(); });
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { botonNuevoClick(); });
   onKey(ui::Key::Home, [this] { botonBuscarClick(); });
@@ -109,6 +110,11 @@ void TListadoDocumentosForm::tActivaTimer() {
 }
 
 // A bound user's company and branch are conditions; "Todas" sets none.
+void TListadoDocumentosForm::labelInformeClick() {
+  const documents::DocumentType& tipo = documents::documentType(codigo_);
+  session().form<TInformeDocumentosForm>().abrir(tipo.nombre, std::string(tipo.nombres), std::string(tipo.codigo));
+}
+
 common::SearchFilter TListadoDocumentosForm::consulta() const {
   if (filtro_) return {filtro_->sql, filtro_->params, kOrden};
   common::SearchScope scope = common::userScope(common::context(session()), codigo_);

@@ -50,6 +50,7 @@ class TListadoDocumentosForm : public ui::Form {
   void botonEliminarClick();
   void eliminar(const std::string& empresa, const std::string& sucursal, long long numero);
   void botonBuscarClick();
+  void labelInformeClick();
   bool ventaSinBodega();
 
   std::string codigo_;

@@ -8,8 +8,12 @@
 #include "common/permissions.h"
 #include "common/session_context.h"
 #include "common/user_binding.h"
+#include "documents/TCompraProductosForm.h"
 #include "documents/TFormularioDocumentosForm.h"
 #include "documents/TListadoDocumentosForm.h"
+#include "documents/TProductosAgotadosForm.h"
+#include "documents/TProductosProveedorForm.h"
+#include "documents/TVentaProductosForm.h"
 #include "inventory/TCostoInventarioForm.h"
 #include "inventory/TEtiquetasForm.h"
 #include "inventory/TInformeExistenciasForm.h"
@@ -49,6 +53,15 @@ void listaBodegas(ui::Session& s, const MenuEntry&) { s.form<TListadoBodegasForm
 void listaProductos(ui::Session& s, const MenuEntry&) { s.form<TListadoProductosForm>().show(); }
 void informeExistencias(ui::Session& s, const MenuEntry&) { inventory::abrirInformeExistencias(s); }
 void etiquetas(ui::Session& s, const MenuEntry&) { inventory::abrirEtiquetas(s); }
+void ventaProductos(ui::Session& s, const MenuEntry&) { documents::abrirVentaProductos(s); }
+void compraProductos(ui::Session& s, const MenuEntry&) { documents::abrirCompraProductos(s); }
+void productosProveedor(ui::Session& s, const MenuEntry&) { documents::abrirProductosProveedor(s); }
+void productosAgotados(ui::Session& s, const MenuEntry&) {
+  documents::abrirProductosAgotados(s, documents::Agotamiento::Agotados);
+}
+void productosProximos(ui::Session& s, const MenuEntry&) {
+  documents::abrirProductosAgotados(s, documents::Agotamiento::Proximos);
+}
 void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
 void costoInventario(ui::Session& s, const MenuEntry&) { s.form<TCostoInventarioForm>().show(); }
 void reconstruccion(ui::Session& s, const MenuEntry&) { s.form<TReconstruccionInventarioForm>().show(); }
@@ -136,14 +149,16 @@ const std::vector<MenuModule> kModules = {
         "AJUSTES DE INVENTARIO").opening(listaAjustes),
       E("Traslados entre almacenes y bodegas", VerCrearTraslados, "INGRESA A ADMINISTRACIÓN DE TRASLADOS DE PRODUCTOS",
         "TRASLADOS DE PRODUCTOS").opening(listaTraslados),
-      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS"),
-      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS"),
+      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")
+          .opening(ventaProductos),
+      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")
+          .opening(compraProductos),
       E("Kárdex de productos", VerKardex, "INGRESA A CONSULTA DE KÁRDEX DE PRODUCTOS", "KÁRDEX DE PRODUCTOS")
           .opening(kardex),
       E("Informe de productos agotados", VerCrearProductos, "CONSULTA PRODUCTOS AGOTADOS", "PRODUCTOS")
-          .titled("Productos agotados").inMode("Agotados"),
+          .titled("Productos agotados").inMode("Agotados").opening(productosAgotados),
       E("Informe de productos próximos a agotarse", VerCrearProductos, "CONSULTA PRODUCTOS PRÓXIMOS A AGOTARSE",
-        "PRODUCTOS").titled("Productos por agotarse").inMode("Proximos"),
+        "PRODUCTOS").titled("Productos por agotarse").inMode("Proximos").opening(productosProximos),
       E("Crear órden de compra a proveedor(es)", VerCrearOrdenesCompra).forDocument(kOC)
           .titled("Crear nueva Órden de Compra").inMode("Creando")
           .opening(nuevoDocumento),
@@ -158,7 +173,8 @@ const std::vector<MenuModule> kModules = {
           .forDocument(kProveedor).titled("Administración de proveedores").opening(listaTerceros),
       E("Crear proveedor", VerCrearProveedores).forDocument(kProveedor).titled("Crear nuevo proveedor")
           .inMode("Creando").opening(nuevoTercero),
-      E("Productos del proveedor", VerCrearProductos, "CONSULTA PRODUCTOS PROVEEDOR", "PRODUCTOS"),
+      E("Productos del proveedor", VerCrearProductos, "CONSULTA PRODUCTOS PROVEEDOR", "PRODUCTOS")
+          .opening(productosProveedor),
       E("Órdenes de compra", VerCrearOrdenesCompra, "INGRESA A ADMINISTRACIÓN DE ÓRDENES DE COMPRA",
         "ÓRDENES DE COMPRA").forDocument(kOC).titled("Administración de Órdenes de Compra")
           .opening(listaDocumentos),
@@ -180,7 +196,8 @@ const std::vector<MenuModule> kModules = {
       E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES")
           .titled("Administración de Devoluciones"),
       Sub("Cartera por pagar", "Compras"),
-      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")}},
+      E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")
+          .opening(compraProductos)}},
     {"Ventas", 300, 24, 24000,
      {E("Administrar clientes", VerCrearClientes, "INGRESA A ADMINISTRACIÓN DE CLIENTES", "CLIENTES")
           .forDocument(kCliente).titled("Administración de clientes").opening(listaTerceros),
@@ -211,7 +228,8 @@ const std::vector<MenuModule> kModules = {
           .opening(nuevoDocumento),
       E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES"),
       Sub("Cartera por cobrar", "Ventas"),
-      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")}},
+      E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")
+          .opening(ventaProductos)}},
     {"Caja", 400, 25, 6000,
      {E("Comprobantes de egreso", VerCrearEgresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE EGRESO",
         "COMPROBANTES DE EGRESO").forDocument(kCE).titled("Administración de comprobantes de egreso"),
