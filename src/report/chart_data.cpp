@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "report/encoding.h"
+
 namespace report {
 namespace {
 
@@ -74,7 +76,8 @@ std::string categoryText(const std::vector<Value>& cells, std::optional<std::siz
                          const Locale& locale) {
   if (!index) return std::to_string(row + 1);
   if (*index >= cells.size() || cells[*index].isNull()) return {};
-  return cells[*index].toText(locale);
+  // Text a screen handed in with stray bytes would stop the PDF: read it as the engine reads templates.
+  return decodeAnsiOrUtf8(cells[*index].toText(locale));
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ public:
     if (plot.height() < lineHeight_ || plot.width() < kMinCategoryPx) {
       log_.warn(chart_.name + ": " + std::to_string(static_cast<int>(width)) + " x " +
                 std::to_string(static_cast<int>(height)) + " px is too small for its plot");
+      out_ = {};  // title, legend and note would only crowd one another
       frame(width, height);
       return std::move(out_);
     }

@@ -183,6 +183,15 @@ Dataset manyDays(int count) {
   return d;
 }
 
+// Categories as text, one amount each.
+Dataset categories(const std::vector<std::string>& names) {
+  Dataset d;
+  d.fields = {{"Fecha", FieldType::Text}, {"ValorCosto", FieldType::Float}, {"ValorVenta", FieldType::Float},
+              {"ValorUtilidad", FieldType::Float}};
+  for (const std::string& name : names) d.rows.push_back({name, 1.0, 2.0, 1.0});
+  return d;
+}
+
 TEST(Chart, EveryFaultEndsInAPrintedChartAndAWarning) {
   const double inf = INFINITY;
   const std::vector<Case> cases = {
@@ -203,6 +212,10 @@ TEST(Chart, EveryFaultEndsInAPrintedChartAndAWarning) {
       {"unknown series kind", chartXml({}, "<TfrxChartSeries Name=\"S\" Kind=\"Pie\" ValueField=\"ValorVenta\"/>"),
        consulta(kThreeDays), "series kind Pie is not Bar or Line"},
       {"more categories than fit", chartXml(), manyDays(100'000), "100000 categories do not fit"},
+      {"taller than a page", chartXml({{"Height", "100000"}}), consulta(kThreeDays), "printed outside its page"},
+      {"wider than a page", chartXml({{"Width", "1e12"}}), consulta(kThreeDays), "printed outside its page"},
+      // Stray bytes used to stop the whole PDF with a drawing error.
+      {"stray bytes in a category", chartXml(), categories({"Caf\xE9", "\xE2\x80"}), ""},
       {"one row", chartXml(), consulta({{5, 10.0, 20.0, 10.0}}), ""},
       {"all values equal", chartXml(), consulta({{1, 7.0, 7.0, 7.0}, {2, 7.0, 7.0, 7.0}}), ""},
       {"all values zero", chartXml(), consulta({{1, 0.0, 0.0, 0.0}, {2, 0.0, 0.0, 0.0}}), ""},
