@@ -92,7 +92,7 @@ public:
       note(data, width, height);
       noteHeight = lineHeight_ + kGap;
     }
-    plot.bottom = height - kPad - noteHeight - categoryLabels(data, plot) - kGap;
+    plot.bottom = height - kPad - noteHeight - categoryLabels(data, plot) - underPlot();
     if (plot.height() < lineHeight_ || plot.width() < kMinCategoryPx) {
       log_.warn(chart_.name + ": " + std::to_string(static_cast<int>(width)) + " x " +
                 std::to_string(static_cast<int>(height)) + " px is too small for its plot");
@@ -124,6 +124,9 @@ private:
   std::vector<Label> labels_;
   bool turned_ = false;
   std::size_t stride_ = 1;
+
+  // The lowest value label hangs half a line under the plot; category labels start below it.
+  double underPlot() const { return lineHeight_ / 2 + 2; }
 
   double measure(const std::string& s, const Font& font) {
     return text_.textWidth(chartLabelStyle(font, HAlign::Left, 0), s);
@@ -276,7 +279,7 @@ private:
 
   // Left to right, a label whose box would touch the one before it is left out.
   void placeCategoryLabels(const Box& plot) {
-    const double top = plot.bottom + kGap;
+    const double top = plot.bottom + underPlot();
     double lastRight = -1e300;
     for (std::size_t i = 0; i < labels_.size(); i += stride_) {
       const Label& label = labels_[i];
@@ -289,12 +292,18 @@ private:
     }
   }
 
+  // Bottom to top, a value label that would touch the one under it is left out: a low plot
+  // shows fewer labels, never overlapping ones.
   void valueAxis(const Axis& axis, const Box& plot) {
+    double lastTop = 1e300;
     for (double tick : axis.ticks()) {
       const double y = axis.y(tick, plot);
       if (tick != axis.low) out_.grid.push_back({{{plot.left, y}, {plot.right, y}}, tick == 0 ? kAxisColor : kGridColor, 0.5});
-      const double labelLeft = std::max(0.0, kPad);
-      text(tickText(tick), {labelLeft, y - lineHeight_ / 2, plot.left - kGap - labelLeft, lineHeight_}, font_,
+      if (y + lineHeight_ / 2 > lastTop) continue;
+      lastTop = y - lineHeight_ / 2;
+      const std::string label = tickText(tick);
+      const double labelWidth = measure(label, font_);
+      text(label, {std::max(0.0, plot.left - kGap - labelWidth), lastTop, labelWidth, lineHeight_}, font_,
            HAlign::Right);
     }
     out_.lines.push_back({{{plot.left, plot.top}, {plot.left, plot.bottom}, {plot.right, plot.bottom}}, kAxisColor, 0.75});
