@@ -247,10 +247,10 @@ bool overlap(const TextBox& a, const TextBox& b) {
          b.y < a.y + a.height - 0.01;
 }
 
-Dataset labelled(int count, const std::string& prefix) {
+Dataset labelled(int count, const std::string& prefix, double scale = 100) {
   Dataset d;
   d.fields = {{"Fecha", FieldType::Text}, {"ValorVenta", FieldType::Float}};
-  for (int i = 0; i < count; ++i) d.rows.push_back({prefix + std::to_string(i), (i % 5) * 100.0});
+  for (int i = 0; i < count; ++i) d.rows.push_back({prefix + std::to_string(i), (i % 5 - 1) * scale});
   return d;
 }
 
@@ -269,6 +269,8 @@ TEST(Chart, TextsNeverOverlapAndStayInsideTheChart) {
       {"as many labels as fit", 740, 320, labelled(400, "")},
       {"narrow and tall", 120, 600, labelled(12, "Mes número ")},
       {"wide and low", 1000, 90, labelled(30, "enero ")},
+      {"wide scale in a small box", 200, 200, labelled(6, "Día ", 1e14)},
+      {"wide scale in a low box", 2000, 80, labelled(6, "Día ", 1e14)},
   };
   TextEngine engine;
   for (const Shape& shape : shapes) {
