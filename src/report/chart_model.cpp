@@ -1,5 +1,6 @@
 #include "report/chart_model.h"
 
+#include "report/model_attributes.h"
 #include "report/scalars.h"
 
 namespace report::detail {
@@ -15,6 +16,9 @@ SeriesKind seriesKind(const std::string& text, const std::string& owner, Log& lo
 }  // namespace
 
 void readChart(const Node& node, View& v, Log& log) {
+  // Charts are written with their own Font.* and no ParentFont: those apply unless the file
+  // says ParentFont is True.
+  if (!node.has("ParentFont")) v.font = overlayFont(node, "Font.", v.font);
   v.categoryField = node.get("CategoryField");
   v.title = node.get("Title");
   for (const Node& child : node.children) {

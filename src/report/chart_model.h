@@ -7,8 +7,9 @@
 
 namespace report::detail {
 
-// Fills the chart part of `v` from a TfrxChartView node; an unknown series kind or a child
-// that is not a series is a warning, and the rest of the chart still reads.
+// Fills the chart part of `v` from a TfrxChartView node, and its font from the node's Font.*
+// unless ParentFont is given. An unknown series kind or a child that is not a series is a
+// warning, and the rest of the chart still reads.
 void readChart(const Node& node, View& v, Log& log);
 
 }  // namespace report::detail

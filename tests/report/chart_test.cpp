@@ -158,7 +158,8 @@ TEST(Chart, NegativeValuesHangBelowAZeroLineAndTickLabelsShowTheSign) {
       printChart(scratch, chartXml(), consulta({{1, 100.0, 300.0, -200.0}, {2, 900.0, 400.0, -500.0}}));
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_TRUE(result.warnings.empty()) << joined(result.warnings);
-  EXPECT_NE(PdfProbe(scratch.path("out.pdf")).text().find("-500"), std::string::npos);
+  // The scale reaches the lowest value (-500) on a rounded tick.
+  EXPECT_NE(PdfProbe(scratch.path("out.pdf")).text().find("-600"), std::string::npos);
 }
 
 struct Case {
@@ -313,6 +314,7 @@ TEST(Chart, RoundTripKeepsEveryAttributeAndSeries) {
   EXPECT_EQ(chart.dataSet, "Consulta");
   EXPECT_EQ(chart.categoryField, "Fecha");
   EXPECT_EQ(chart.title, "Costo, ventas y utilidad");
+  EXPECT_EQ(chart.font.height, -9);  // its own Font.*, though the file names no ParentFont
   ASSERT_EQ(chart.series.size(), 3u);
   EXPECT_EQ(chart.series[1].name, "SerieVenta");
   EXPECT_EQ(chart.series[1].valueField, "ValorVenta");
