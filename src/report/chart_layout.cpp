@@ -5,6 +5,7 @@
 
 #include "report/chart_data.h"
 #include "report/format.h"
+#include "report/scalars.h"
 
 namespace report {
 namespace {
@@ -33,7 +34,8 @@ struct Axis {
     low = std::min(0.0, smallest);
     high = std::max(0.0, largest);
     if (high <= low) high = low + 1;
-    const int wanted = std::clamp(static_cast<int>(height / (2.5 * lineHeight)), 1, 10);
+    const double room = height / (2.5 * lineHeight);
+    const int wanted = room >= 10 ? 10 : room >= 1 ? static_cast<int>(room) : 1;
     const double raw = (high - low) / wanted;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double fraction = raw / magnitude;
@@ -65,6 +67,13 @@ std::vector<std::size_t> characterStarts(const std::string& text) {
   return starts;
 }
 
+// How many categories fit side by side in `px`; a bound rather than a cast for any size.
+std::size_t categoriesFitting(double px) {
+  return static_cast<std::size_t>(std::clamp(px / kMinCategoryPx, 0.0, 1e9));
+}
+
+std::string pxText(double px) { return formatNumber(std::round(px)); }
+
 class Layout {
 public:
   Layout(const View& chart, TextEngine& text, const Locale& locale, Log& log)
@@ -80,12 +89,12 @@ public:
     if (chart_.series.empty()) log_.warn(chart_.name + ": the chart has no series");
     top = legend(top);
     // As many rows as could fit if the whole width were plot; the value labels narrow it below.
-    const std::size_t room = static_cast<std::size_t>(std::max(0.0, (width - 2 * kPad) / kMinCategoryPx));
+    const std::size_t room = categoriesFitting(width - 2 * kPad);
     ChartData data = chartData(chart_, rows, room, locale_, log_);
     // Half a line above the plot for the top value label, centred on its tick.
     Box plot{kPad, top + lineHeight_ / 2, width - kPad, height - kPad - 2 * (lineHeight_ + kGap)};
     plot.left += valueLabelWidth(axisFor(data, plot)) + kGap;
-    const std::size_t fitting = static_cast<std::size_t>(std::max(0.0, plot.width() / kMinCategoryPx));
+    const std::size_t fitting = categoriesFitting(plot.width());
     if (fitting < data.categories.size()) shorten(data, fitting);
     double noteHeight = 0;
     if (data.categories.size() < data.totalRows) {
@@ -94,8 +103,7 @@ public:
     }
     plot.bottom = height - kPad - noteHeight - categoryLabels(data, plot) - underPlot();
     if (plot.height() < lineHeight_ || plot.width() < kMinCategoryPx) {
-      log_.warn(chart_.name + ": " + std::to_string(static_cast<int>(width)) + " x " +
-                std::to_string(static_cast<int>(height)) + " px is too small for its plot");
+      log_.warn(chart_.name + ": " + pxText(width) + " x " + pxText(height) + " px is too small for its plot");
       out_ = {};  // title, legend and note would only crowd one another
       frame(width, height);
       return std::move(out_);
@@ -234,9 +242,8 @@ private:
   void note(const ChartData& data, double width, double height) {
     const std::string shown = tickText(static_cast<double>(data.categories.size()));
     const std::string total = tickText(static_cast<double>(data.totalRows));
-    log_.warn(chart_.name + ": " + std::to_string(data.totalRows) + " categories do not fit in " +
-              std::to_string(static_cast<int>(width)) + " px; the first " + std::to_string(data.categories.size()) +
-              " are drawn");
+    log_.warn(chart_.name + ": " + std::to_string(data.totalRows) + " categories do not fit in " + pxText(width) +
+              " px; the first " + std::to_string(data.categories.size()) + " are drawn");
     text(fitted("Se muestran las primeras " + shown + " de " + total + " categorías", font_, width - 2 * kPad),
          {kPad, height - kPad - lineHeight_, width - 2 * kPad, lineHeight_}, font_, HAlign::Right);
   }
