@@ -209,6 +209,17 @@ void drawCheckBox(QPainter& p, const report::View& v, const QRectF& r) {
   }
 }
 
+// A chart needs its rows to be drawn: the design view shows where it goes and what it plots.
+void drawChart(QPainter& p, const report::View& v, const QRectF& r) {
+  std::string text = "Gráfica " + v.name;
+  if (!v.title.empty()) text += "\n" + v.title;
+  std::string legends;
+  for (const report::ChartSeries& series : v.series) legends += (legends.empty() ? "" : ", ") + series.legend;
+  if (!legends.empty()) text += "\n" + legends;
+  if (!v.dataSet.empty()) text += "\n(" + v.dataSet + ")";
+  drawPlaceholder(p, r, fromUtf8(text));
+}
+
 void drawView(QPainter& p, const report::View& v, const Rect& area) {
   const QRectF r = toQt(area);
   switch (v.kind) {
@@ -222,6 +233,7 @@ void drawView(QPainter& p, const report::View& v, const Rect& area) {
     case report::ViewKind::Barcode: drawBarcode(p, v, r); break;
     case report::ViewKind::Barcode2D: drawMatrix(p, v, r); break;
     case report::ViewKind::CheckBox: drawCheckBox(p, v, r); break;
+    case report::ViewKind::Chart: drawChart(p, v, r); break;
     case report::ViewKind::Unsupported: drawPlaceholder(p, r, fromUtf8(v.className)); break;
   }
 }

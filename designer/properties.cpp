@@ -30,6 +30,7 @@ const Choices kBarType{{"bcCode128", "Code 128"}, {"bcCode128A", "Code 128 A"}, 
                        {"bcCode128C", "Code 128 C"}, {"bcCodeEAN13", "EAN-13"}, {"bcCodeEAN8", "EAN-8"},
                        {"bcCode39", "Code 39"}};
 const Choices kCheckStyle{{"csCross", "Equis"}, {"csCheck", "Chulo"}, {"csLineCross", "Línea"}, {"csPlus", "Más"}};
+const Choices kSeriesKind{{"Bar", "Barras"}, {"Line", "Línea"}};
 const Choices kOrientation{{"poPortrait", "Vertical"}, {"poLandscape", "Horizontal"}};
 const Choices kPaperSize{{"9", "A4 (210 × 297 mm)"}, {"1", "Carta (215,9 × 279,4 mm)"},
                          {"5", "Oficio (215,9 × 355,6 mm)"}, {"256", "Personalizado"}};
@@ -135,12 +136,24 @@ std::vector<Property> viewProperties(const std::string& className) {
     append(list, dataBinding());
     append(list, {flag("Mostrar texto", "ShowText", "True"), flag("Tamaño automático", "AutoSize", "True"),
                   {"Zoom", "Zoom", PropertyKind::Number, "1"}});
+  } else if (className == "TfrxChartView") {
+    append(list, {{"Conjunto de datos", "DataSetName", PropertyKind::DataSet}, text("Campo de categoría", "CategoryField"),
+                  text("Título", "Title")});
+    append(list, fontProperties());
+    append(list, {color("Color de fondo", "Color", "536870911")});
+    append(list, frameProperties());
   } else if (className == "TfrxCheckBoxView") {
     append(list, {flag("Marcada", "Checked", "True"), text("Expresión", "Expression"),
                   choice("Estilo", "CheckStyle", kCheckStyle), color("Color", "CheckColor", "0")});
   }
   append(list, tail());
   return list;
+}
+
+// Series are edited one by one: they are listed under their chart in the object list.
+std::vector<Property> seriesProperties() {
+  return {{"Nombre", "Name", PropertyKind::Name}, choice("Tipo", "Kind", kSeriesKind), text("Campo de valor", "ValueField"),
+          text("Leyenda", "Legend"), color("Color", "Color", "536870911")};
 }
 
 std::vector<Property> bandProperties(const std::string& className) {
@@ -288,6 +301,7 @@ std::vector<Property> propertiesOf(const report::Node& node) {
   const std::string& c = node.className;
   if (c == "TfrxReport") return reportProperties();
   if (c == "TfrxReportPage") return pageProperties();
+  if (c == "TfrxChartSeries") return seriesProperties();
   if (componentClass(c) && !componentClass(c)->className.ends_with("View")) return bandProperties(c);
   if (c.starts_with("Tfrx") && c.ends_with("View")) return viewProperties(c);
   return {{"Nombre", "Name", PropertyKind::Name}};

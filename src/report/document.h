@@ -2,11 +2,13 @@
 // expanded, geometry final, in page px from the paper's top-left corner). Layout decides;
 // the PDF writer only draws what is here.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/barcode.h"
+#include "report/chart_drawing.h"
 #include "report/model.h"
 #include "report/value.h"
 
@@ -20,6 +22,7 @@ struct Placed {
   Bytes image;
   BarcodeSymbol barcode;
   MatrixSymbol matrix;  // a 2D code; size 0 when it could not be encoded
+  std::shared_ptr<const ChartDrawing> chart;  // shared: a placed object is copied as pages split
 };
 
 struct OutputPage {

@@ -48,7 +48,16 @@ enum class StretchMode { DontStretch, ActualHeight, MaxHeight, PartMaxHeight };
 enum class ShiftMode { DontShift, Always, WhenOverlapped };
 enum class FormatKind { Text, Numeric, DateTime, Boolean };
 enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
-enum class ViewKind { Memo, Picture, Line, Shape, Barcode, Barcode2D, CheckBox, Unsupported };
+enum class ViewKind { Memo, Picture, Line, Shape, Barcode, Barcode2D, CheckBox, Chart, Unsupported };
+
+enum class SeriesKind { Bar, Line };
+
+// One series of a chart: a value per dataset row, drawn as bars side by side or as a line.
+struct ChartSeries {
+  std::string name, valueField, legend;
+  SeriesKind kind = SeriesKind::Bar;
+  Color color;  // none: the palette's colour for its position
+};
 
 struct DisplayFormat {
   FormatKind kind = FormatKind::Text;
@@ -109,6 +118,10 @@ struct View {
   bool checked = true;
   int checkStyle = 0;  // 0 cross, 1 check, 2 line, 3 plus
   Color checkColor = 0x000000;
+
+  // Chart: one category per row of `dataSet`, labelled by `categoryField`
+  std::string categoryField, title;
+  std::vector<ChartSeries> series;
 };
 
 enum class BandKind {

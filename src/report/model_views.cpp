@@ -1,4 +1,6 @@
 #include "report/model_attributes.h"
+
+#include "report/chart_model.h"
 #include "report/prop_data.h"
 
 namespace report::detail {
@@ -25,6 +27,7 @@ ViewKind viewKind(std::string_view className) {
   if (className == "TfrxBarCodeView") return ViewKind::Barcode;
   if (className == "TfrxBarcode2DView") return ViewKind::Barcode2D;
   if (className == "TfrxCheckBoxView") return ViewKind::CheckBox;
+  if (className == "TfrxChartView") return ViewKind::Chart;
   return ViewKind::Unsupported;
 }
 
@@ -203,6 +206,7 @@ View readView(const Node& node, const Font& parentFont, Log& log) {
     case ViewKind::Barcode:
     case ViewKind::Barcode2D: readBarcode(node, v); break;
     case ViewKind::CheckBox: readCheckBox(node, v); break;
+    case ViewKind::Chart: readChart(node, v, log); break;
     default: break;
   }
   return v;

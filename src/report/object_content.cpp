@@ -1,5 +1,6 @@
 #include "report/object_content.h"
 
+#include "report/chart_layout.h"
 #include "report/display_format.h"
 #include "report/error.h"
 #include "report/picture_link.h"
@@ -98,6 +99,18 @@ void resolveBarcode(Placed& p, const View& object, RunContext& run) {
   }
 }
 
+bool resolveChart(Placed& p, RunContext& run) {
+  const View& view = p.view;
+  if (!chartSizeUsable(view)) {
+    run.warn(view.name + ": a chart needs a width and a height above zero; skipped");
+    return false;
+  }
+  const Cursor* cursor = view.dataSet.empty() ? nullptr : run.dataset(view.dataSet);
+  p.chart = std::make_shared<const ChartDrawing>(
+      layoutChart(view, cursor ? cursor->data.get() : nullptr, run.text(), run.locale(), run.log()));
+  return true;
+}
+
 }  // namespace
 
 bool resolveContent(Placed& p, const View& object, RunContext& run) {
@@ -109,6 +122,9 @@ bool resolveContent(Placed& p, const View& object, RunContext& run) {
     case ViewKind::CheckBox:
       if (auto field = boundField(p.view, run)) p.view.checked = field->toBool();
       else if (!p.view.expression.empty()) p.view.checked = run.evaluateCondition(p.view.expression, p.view.name).toBool();
+      break;
+    case ViewKind::Chart:
+      if (!resolveChart(p, run)) return false;
       break;
     case ViewKind::Line:
     case ViewKind::Shape: break;

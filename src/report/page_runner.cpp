@@ -305,7 +305,7 @@ private:
     for (View& view : page_.views) {
       run_.fire(view.events.beforePrint);
       if (!view.visible) continue;
-      Placed placed{view, {}, {}, {}};
+      Placed placed{view, {}, {}, {}, {}};
       if (resolveContent(placed, view, run_) && view.printable) prepared.items.push_back(std::move(placed));
     }
     placeAt(prepared, 0, curY_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "report/chart_painter.h"
 #include "report/error.h"
 #include "report/image.h"
 #include "report/memo_box.h"
@@ -105,6 +106,7 @@ public:
       case ViewKind::Barcode: barcode(p); break;
       case ViewKind::Barcode2D: matrix(p); break;
       case ViewKind::CheckBox: checkBox(v); break;
+      case ViewKind::Chart: chart(p); break;
       case ViewKind::Unsupported: break;
     }
   }
@@ -290,6 +292,20 @@ private:
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
     if (v.showText)
       text_.draw(cr_, barcodeCaption(v), v.text, {v.left, v.top + v.width, v.width, v.height - v.width});
+    frameBox(cr_, v);
+  }
+
+  void chart(const Placed& p) {
+    const View& v = p.view;
+    fillBox(cr_, v);
+    if (p.chart) {
+      cairo_save(cr_);
+      cairo_rectangle(cr_, v.left, v.top, v.width, v.height);
+      cairo_clip(cr_);
+      cairo_translate(cr_, v.left, v.top);
+      paintChart(cr_, text_, *p.chart);
+      cairo_restore(cr_);
+    }
     frameBox(cr_, v);
   }
 

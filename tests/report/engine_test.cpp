@@ -107,7 +107,7 @@ TEST(Print, UnknownObjectsAndFunctionsAreWarningsAndTheRestPrints) {
   Scratch scratch;
   const std::string xml =
       "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxReportTitle Name=\"T\" Height=\"60\" Width=\"700\">"
-      "<TfrxChartView Name=\"Grafica\" Width=\"100\" Height=\"40\"/>"
+      "<TfrxGaugeView Name=\"Indicador\" Width=\"100\" Height=\"40\"/>"
       "<TfrxMemoView Name=\"M1\" Width=\"300\" Height=\"20\" Text=\"Antes [Inventada(1)] despues\"/>"
       "<TfrxMemoView Name=\"M2\" Top=\"20\" Width=\"300\" Height=\"20\" Text=\"Sigue [&#60;SinRespuesta&#62;]fin\"/>"
       "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
@@ -118,7 +118,7 @@ TEST(Print, UnknownObjectsAndFunctionsAreWarningsAndTheRestPrints) {
   EXPECT_NE(text.find("despues"), std::string::npos) << text;
   EXPECT_NE(text.find("Sigue fin"), std::string::npos) << text;
   EXPECT_EQ(result.warnings, (std::vector<std::string>{
-                                 "TfrxChartView Grafica is not supported; skipped",
+                                 "TfrxGaugeView Indicador is not supported; skipped",
                                  "M1: [Inventada(1)]: unknown function Inventada",
                                  "unknown variable SinRespuesta reads as ''"}));
 }

@@ -91,7 +91,7 @@ TEST(TemplateModel, KeepsUnknownObjectsOutOfTheRunWithAWarning) {
   report::Log log;
   const report::Report r = build(
       "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"M\">"
-      "<TfrxChartView Name=\"Chart1\"/><TfrxWidget Name=\"W\"/></TfrxMasterData></TfrxReportPage></TfrxReport>",
+      "<TfrxGaugeView Name=\"Gauge1\"/><TfrxWidget Name=\"W\"/></TfrxMasterData></TfrxReportPage></TfrxReport>",
       log);
   ASSERT_EQ(r.pages[0].bands[0].views.size(), 1u);
   EXPECT_EQ(r.pages[0].bands[0].views[0].kind, report::ViewKind::Unsupported);
