@@ -26,18 +26,25 @@ struct Target {
   std::string companyColumn = {};
   std::string branchColumn = {};
   std::string documentColumn = {};  // limited to the listing's document code
+  // Names of people the row points to, each matched on its own: looked up once in their small
+  // tables instead of joined to every row before it is filtered.
+  std::string names = {};
 };
+
+constexpr const char* kUserName = "m.Usuario IN (SELECT NumeroIdentificacion FROM usuarios WHERE Nombre LIKE :Texto)";
 
 // The movement listings' own rows, searched by their mark ("EP-12") among other texts.
 Target movementTarget(std::string name, const std::string& table, const std::string& codigo) {
   return {std::move(name),
           "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " + table +
               " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0",
-          "'" + codigo + "-', m.Numero, m.Estado, m.Concepto, u.Nombre",
+          "'" + codigo + "-', m.Numero, m.Estado, m.Concepto",
           "m.Fecha",
           "m.Empresa, m.Sucursal, m.Numero DESC",
           "m.Empresa",
-          "m.Sucursal"};
+          "m.Sucursal",
+          "",
+          kUserName};
 }
 
 const std::vector<Target>& targets() {
@@ -64,8 +71,11 @@ const std::vector<Target>& targets() {
        "LEFT JOIN usuarios v ON v.NumeroIdentificacion = m.Vendedor "
        "LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
        "WHERE m.Numero > 0 AND m.Estado <> 'Iniciada'",
-       "m.Documento, '-', m.Numero, m.Estado, u.Nombre, v.Nombre, m.Tercero, t.Nombre", "m.Fecha", "Numero",
-       "m.Empresa", "m.Sucursal", "m.Documento"},
+       "m.Documento, '-', m.Numero, m.Estado, m.Tercero", "m.Fecha", "Numero", "m.Empresa", "m.Sucursal",
+       "m.Documento",
+       std::string(kUserName) +
+           " OR m.Vendedor IN (SELECT NumeroIdentificacion FROM usuarios WHERE Nombre LIKE :Texto)"
+           " OR m.Tercero IN (SELECT NumeroIdentificacion FROM terceros WHERE Nombre LIKE :Texto)"},
       // The movement headers have no Id: their listings' own "Numero > 0" stands for it.
       movementTarget("Entradas", "entradas_maestro", "EP"),
       movementTarget("Salidas", "salidas_maestro", "SP"),
@@ -75,8 +85,8 @@ const std::vector<Target>& targets() {
        "SELECT m.*, CONCAT(m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce) AS Documento, "
        "IFNULL(u.Nombre, '') AS ProcesadoPor FROM devoluciones_maestro m "
        "LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Id > 0",
-       "'DV-', m.Numero, m.Estado, m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce, m.Concepto, u.Nombre",
-       "m.Fecha", "m.Empresa, m.Sucursal, m.Numero DESC", "m.Empresa", "m.Sucursal"},
+       "'DV-', m.Numero, m.Estado, m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce, m.Concepto",
+       "m.Fecha", "m.Empresa, m.Sucursal, m.Numero DESC", "m.Empresa", "m.Sucursal", "", kUserName},
   };
   return all;
 }
@@ -128,9 +138,8 @@ SearchFilter searchFilter(std::string_view name, const std::string& text, const 
                           const SearchScope& scope) {
   const Target& t = target(name);
   SearchFilter filter{t.select, {{"Texto", containsPattern(text)}}, t.order};
-  if (t.companyColumn.empty()) {
-    filter.sql += " AND " + t.condition;
-  } else {
+  std::string matches = t.condition;
+  if (!t.companyColumn.empty()) {
     // A bound user's company (and branch) is a condition, no longer searched text.
     std::string searched;
     auto bind = [&](const std::string& column, const std::string& value, const char* param) {
@@ -140,8 +149,9 @@ SearchFilter searchFilter(std::string_view name, const std::string& text, const 
     };
     bind(t.companyColumn, scope.empresa, "Empresa");
     bind(t.branchColumn, scope.sucursal, "Sucursal");
-    filter.sql += " AND CONCAT_WS('', " + searched + t.condition + ") LIKE :Texto";
+    matches = "CONCAT_WS('', " + searched + t.condition + ") LIKE :Texto";
   }
+  filter.sql += t.names.empty() ? " AND " + matches : " AND (" + matches + " OR " + t.names + ")";
   if (!t.documentColumn.empty()) {
     if (scope.documento.empty()) throw std::invalid_argument("the target " + t.name + " needs the listing's document code");
     filter.sql += " AND " + t.documentColumn + " = :Documento";
