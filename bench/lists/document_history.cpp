@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <utility>
@@ -31,13 +32,17 @@ constexpr std::array<Kind, 7> kKinds = {{{"FV", true, 40},
 const std::array<const char*, 5> kNombres = {"Laura Restrepo", "Carlos Mejia", "Diana Ospina", "Jorge Quintero",
                                              "Paula Cardenas"};
 
+// Users are copied into the global login table, where numbers and e-mails are unique across
+// accounts: both carry a number of this database's own.
 std::vector<std::string> addUsers(db::Connection& c) {
+  std::string base = c.query("SELECT DATABASE() AS Base").one().text("Base");
+  std::string cuenta = std::to_string(std::hash<std::string>{}(base) % 100000000);
   std::vector<std::string> ids;
   db::Transaction tx(c);
   demo::BulkInsert users(tx, "usuarios", {"NumeroIdentificacion", "Nombre", "CorreoElectronico", "Empresa", "Sucursal"});
   for (std::size_t i = 0; i < kNombres.size(); ++i) {
-    ids.push_back(std::to_string(52000100 + i));
-    users.add({ids.back(), kNombres[i], "usuario" + std::to_string(i) + "@bench.co", "Todas", "Todas"});
+    ids.push_back(cuenta + std::to_string(i));
+    users.add({ids.back(), kNombres[i], "usuario" + ids.back() + "@bench.co", "Todas", "Todas"});
   }
   users.finish();
   tx.commit();

@@ -7,7 +7,8 @@
 //   bench::HistoryAdded added = bench::addDocumentHistory(company.connection(), {.empresa = "Bench"});
 //
 // The company and its branches must exist already if screens are to open them; the rows only
-// name them. The same options on an empty database give the same rows.
+// name them. The users are copied into manager.usuarios like any user: the caller deletes
+// those copies (BaseDeDatos = the database) when it drops the database.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -46,6 +46,13 @@ struct History {
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
   }
 
+  ~History() {
+    company.connection()
+        .query("DELETE FROM manager.usuarios WHERE BaseDeDatos = :Base")
+        .bind("Base", company.name())
+        .execute();
+  }
+
   common::QuerySource::Connect connect() {
     return [this] { return ctx.company(); };
   }
