@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/date_text.h"
+#include "common/session_context.h"
 
 namespace {
 constexpr int kAncho = 680;
@@ -42,12 +43,12 @@ void TSearchForm::layout() {
   dHasta.setBounds(100, 68, 160, 30);
 }
 
-void TSearchForm::abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope alcance) {
+void TSearchForm::abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope scope) {
   if (!common::isSearchTarget(objetivo)) throw std::invalid_argument("no listing searches the target " + objetivo);
-  if (objetivo != objetivo_) eBuscar.clear();
+  if (objetivo != objetivo_ || scope.documento != documento_) eBuscar.clear();
   objetivo_ = std::move(objetivo);
+  documento_ = std::move(scope.documento);
   aplicar_ = std::move(aplicar);
-  alcance_ = std::move(alcance);
   setCaption(std::move(titulo));
   show();
   eBuscar.focus();
@@ -62,7 +63,8 @@ void TSearchForm::bBuscarClick() {
   }
   auto rango = fechas();
   if (!rango) return;
-  if (aplicar_(common::searchFilter(objetivo_, texto, *rango, alcance_))) return;
+  auto scope = common::userScope(common::context(session()), documento_);
+  if (aplicar_(common::searchFilter(objetivo_, texto, *rango, scope))) return;
   ui::error(*this, "No se controntró datos.");
   aplicar_(std::nullopt);
 }

@@ -19,9 +19,10 @@ class TSearchForm : public ui::Form {
 
   explicit TSearchForm(ui::Session& session);
   // objetivo must be a search target (common::isSearchTarget); titulo is the window's caption.
-  // The typed text stays while the same target opens the dialog again. alcance limits a
-  // bound target to the listing's document code and the user's company and branch.
-  void abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope alcance = {});
+  // Of scope only the document code is taken: the company and branch a bound user is kept to
+  // always come from the session. The typed text stays while the same target opens the
+  // dialog again.
+  void abrir(std::string objetivo, std::string titulo, Aplicar aplicar, common::SearchScope scope = {});
   const std::string& objetivo() const { return objetivo_; }
 
   ui::Edit eBuscar{*this, "eBuscar"};
@@ -42,6 +43,6 @@ class TSearchForm : public ui::Form {
   void layout();
 
   std::string objetivo_;
+  std::string documento_;
   Aplicar aplicar_;
-  common::SearchScope alcance_;
 };

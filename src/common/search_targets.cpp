@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <stdexcept>
+#include <vector>
 
+#include "common/like_pattern.h"
 #include "common/user_binding.h"
 #include "db/connection.h"
 
@@ -14,48 +16,85 @@ namespace {
 
 // CONCAT_WS('', ...) rather than CONCAT: a NULL column (an empty bar code) must not hide the row.
 struct Target {
-  std::string_view name;
-  std::string_view select;     // the listing's rows, with its fixed conditions
-  std::string_view condition;  // on :Texto
-  std::string_view dateColumn;
-  std::string_view order;
+  std::string name;
+  std::string select;     // the listing's rows, with its fixed conditions
+  std::string condition;  // on :Texto
+  std::string dateColumn;
+  std::string order;
   // Bound targets: the company and branch columns, searched only when the user is not bound;
   // condition then holds the other searched columns, without CONCAT_WS.
-  std::string_view companyColumn = {};
-  std::string_view branchColumn = {};
-  std::string_view documentColumn = {};  // limited to the listing's document code
+  std::string companyColumn = {};
+  std::string branchColumn = {};
+  std::string documentColumn = {};  // limited to the listing's document code
+  // Names of people the row points to, each matched on its own: looked up once in their small
+  // tables instead of joined to every row before it is filtered.
+  std::string names = {};
 };
 
-constexpr std::array kTargets = {
-    Target{"Usuarios", "SELECT * FROM usuarios WHERE Id > 0",
-           "CONCAT_WS('', Cargo, NumeroIdentificacion, Nombre, Barrio, Ciudad) LIKE :Texto", "", "Id"},
-    Target{"Productos", "SELECT * FROM productos WHERE Id > 0",
-           "(CONCAT_WS('', Plu, CodigoBarras, Referencia, Nombre, Marca, Fabricante, Grupo) LIKE :Texto "
-           "OR Plu IN (SELECT Plu FROM productos_codigos WHERE Codigo LIKE :Texto))",
-           "", "Id"},
-    Target{"Bodegas", "SELECT * FROM bodegas WHERE Id > 0", "CONCAT_WS('', Nombre, Empresa) LIKE :Texto", "", "Id"},
-    Target{"Proveedor", "SELECT * FROM terceros WHERE Id > 0 AND Categoria = 'Proveedor'",
-           "CONCAT_WS('', NumeroIdentificacion, Nombre, Barrio, Zona, Ciudad, TelefonoFijo, TelefonoMovil, "
-           "TipoEmpresa, Asesor) LIKE :Texto",
-           "", "Id"},
-    Target{"Cliente", "SELECT * FROM terceros WHERE Id > 0 AND Categoria = 'Cliente'",
-           "CONCAT_WS('', NumeroIdentificacion, Nombre, Barrio, Zona, Ciudad, TelefonoFijo, TelefonoMovil, "
-           "TipoEmpresa, Asesor) LIKE :Texto",
-           "", "Id"},
-    Target{"Documentos",
-           "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor, IFNULL(v.Nombre, '') AS NombreVendedor, "
-           "IFNULL(t.Nombre, '') AS NombreTercero FROM documentos_maestro m "
-           "LEFT JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario "
-           "LEFT JOIN usuarios v ON v.NumeroIdentificacion = m.Vendedor "
-           "LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
-           "WHERE m.Numero > 0 AND m.Estado <> 'Iniciada'",
-           "m.Documento, '-', m.Numero, m.Estado, u.Nombre, v.Nombre, m.Tercero, t.Nombre", "m.Fecha", "Numero",
-           "m.Empresa", "m.Sucursal", "m.Documento"},
-};
+constexpr const char* kUserName = "m.Usuario IN (SELECT NumeroIdentificacion FROM usuarios WHERE Nombre LIKE :Texto)";
+
+// The movement listings' own rows, searched by their mark ("EP-12") among other texts.
+Target movementTarget(std::string name, const std::string& table, const std::string& codigo) {
+  return {std::move(name),
+          "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " + table +
+              " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0",
+          "'" + codigo + "-', m.Numero, m.Estado, m.Concepto",
+          "m.Fecha",
+          "m.Empresa, m.Sucursal, m.Numero DESC",
+          "m.Empresa",
+          "m.Sucursal",
+          "",
+          kUserName};
+}
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> all = {
+      {"Usuarios", "SELECT * FROM usuarios WHERE Id > 0",
+       "CONCAT_WS('', Cargo, NumeroIdentificacion, Nombre, Barrio, Ciudad) LIKE :Texto", "", "Id"},
+      {"Productos", "SELECT * FROM productos WHERE Id > 0",
+       "(CONCAT_WS('', Plu, CodigoBarras, Referencia, Nombre, Marca, Fabricante, Grupo) LIKE :Texto "
+       "OR Plu IN (SELECT Plu FROM productos_codigos WHERE Codigo LIKE :Texto))",
+       "", "Id"},
+      {"Bodegas", "SELECT * FROM bodegas WHERE Id > 0", "CONCAT_WS('', Nombre, Empresa) LIKE :Texto", "", "Id"},
+      {"Proveedor", "SELECT * FROM terceros WHERE Id > 0 AND Categoria = 'Proveedor'",
+       "CONCAT_WS('', NumeroIdentificacion, Nombre, Barrio, Zona, Ciudad, TelefonoFijo, TelefonoMovil, "
+       "TipoEmpresa, Asesor) LIKE :Texto",
+       "", "Id"},
+      {"Cliente", "SELECT * FROM terceros WHERE Id > 0 AND Categoria = 'Cliente'",
+       "CONCAT_WS('', NumeroIdentificacion, Nombre, Barrio, Zona, Ciudad, TelefonoFijo, TelefonoMovil, "
+       "TipoEmpresa, Asesor) LIKE :Texto",
+       "", "Id"},
+      {"Documentos",
+       "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor, IFNULL(v.Nombre, '') AS NombreVendedor, "
+       "IFNULL(t.Nombre, '') AS NombreTercero FROM documentos_maestro m "
+       "LEFT JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario "
+       "LEFT JOIN usuarios v ON v.NumeroIdentificacion = m.Vendedor "
+       "LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
+       "WHERE m.Numero > 0 AND m.Estado <> 'Iniciada'",
+       "m.Documento, '-', m.Numero, m.Estado, m.Tercero", "m.Fecha", "Numero", "m.Empresa", "m.Sucursal",
+       "m.Documento",
+       std::string(kUserName) +
+           " OR m.Vendedor IN (SELECT NumeroIdentificacion FROM usuarios WHERE Nombre LIKE :Texto)"
+           " OR m.Tercero IN (SELECT NumeroIdentificacion FROM terceros WHERE Nombre LIKE :Texto)"},
+      // The movement headers have no Id: their listings' own "Numero > 0" stands for it.
+      movementTarget("Entradas", "entradas_maestro", "EP"),
+      movementTarget("Salidas", "salidas_maestro", "SP"),
+      movementTarget("Ajustes", "ajustes_maestro", "AJ"),
+      movementTarget("Traslados", "traslados_maestro", "TR"),
+      {"Devoluciones",
+       "SELECT m.*, CONCAT(m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce) AS Documento, "
+       "IFNULL(u.Nombre, '') AS ProcesadoPor FROM devoluciones_maestro m "
+       "LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Id > 0",
+       "'DV-', m.Numero, m.Estado, m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce, m.Concepto",
+       "m.Fecha", "m.Empresa, m.Sucursal, m.Numero DESC", "m.Empresa", "m.Sucursal", "", kUserName},
+  };
+  return all;
+}
 
 const Target* find(std::string_view name) {
-  auto it = std::find_if(kTargets.begin(), kTargets.end(), [&](const Target& t) { return t.name == name; });
-  return it == kTargets.end() ? nullptr : &*it;
+  const auto& all = targets();
+  auto it = std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.name == name; });
+  return it == all.end() ? nullptr : &*it;
 }
 
 const Target& target(std::string_view name) {
@@ -98,27 +137,28 @@ SearchScope userScope(const SessionContext& ctx, std::string documento) {
 SearchFilter searchFilter(std::string_view name, const std::string& text, const DateRange& dates,
                           const SearchScope& scope) {
   const Target& t = target(name);
-  SearchFilter filter{std::string(t.select), {{"Texto", "%" + text + "%"}}, std::string(t.order)};
-  if (t.companyColumn.empty()) {
-    filter.sql += " AND " + std::string(t.condition);
-  } else {
+  SearchFilter filter{t.select, {{"Texto", containsPattern(text)}}, t.order};
+  std::string matches = t.condition;
+  if (!t.companyColumn.empty()) {
     // A bound user's company (and branch) is a condition, no longer searched text.
     std::string searched;
-    auto bind = [&](std::string_view column, const std::string& value, const char* param) {
-      if (value.empty()) return void(searched += std::string(column) + ", ");
-      filter.sql += " AND " + std::string(column) + " = :" + param;
+    auto bind = [&](const std::string& column, const std::string& value, const char* param) {
+      if (value.empty()) return void(searched += column + ", ");
+      filter.sql += " AND " + column + " = :" + param;
       filter.params.emplace_back(param, value);
     };
     bind(t.companyColumn, scope.empresa, "Empresa");
     bind(t.branchColumn, scope.sucursal, "Sucursal");
-    filter.sql += " AND CONCAT_WS('', " + searched + std::string(t.condition) + ") LIKE :Texto";
+    matches = "CONCAT_WS('', " + searched + t.condition + ") LIKE :Texto";
   }
+  filter.sql += t.names.empty() ? " AND " + matches : " AND (" + matches + " OR " + t.names + ")";
   if (!t.documentColumn.empty()) {
-    filter.sql += " AND " + std::string(t.documentColumn) + " = :Documento";
+    if (scope.documento.empty()) throw std::invalid_argument("the target " + t.name + " needs the listing's document code");
+    filter.sql += " AND " + t.documentColumn + " = :Documento";
     filter.params.emplace_back("Documento", scope.documento);
   }
   if (!t.dateColumn.empty()) {
-    filter.sql += " AND " + std::string(t.dateColumn) + " BETWEEN :Desde AND :Hasta";
+    filter.sql += " AND " + t.dateColumn + " BETWEEN :Desde AND :Hasta";
     filter.params.emplace_back("Desde", date(dates.desde));
     filter.params.emplace_back("Hasta", date(dates.hasta));
   }

@@ -26,7 +26,7 @@ struct DateRange {
 struct SearchFilter {
   std::string sql;
   QuerySource::Params params;
-  std::string order;  // the column the listing is ordered by
+  std::string order;  // the listing's ORDER BY, as searchRows() appends it
 };
 
 // What a listing adds to its search: its document code, and the company and branch a bound
@@ -44,8 +44,9 @@ SearchScope userScope(const SessionContext& ctx, std::string documento = {});
 bool isSearchTarget(std::string_view target);
 // Whether the target's rows are also limited to the date range.
 bool searchUsesDates(std::string_view target);
-// Rows of the target's listing whose searched text contains `text`, within `dates` where the
-// target has a date column. Throws std::invalid_argument for an unknown target.
+// Rows of the target's listing whose searched text contains `text` (taken literally: "%" and
+// "_" match only themselves), within `dates` where the target has a date column. Throws
+// std::invalid_argument for an unknown target, or for "Documentos" without scope.documento.
 SearchFilter searchFilter(std::string_view target, const std::string& text, const DateRange& dates,
                           const SearchScope& scope = {});
 // Every row of the filter, in the listing's order.

@@ -4,6 +4,7 @@
 #include "common/guard.h"
 #include "common/pending_option.h"
 #include "common/screen_area.h"
+#include "common/TSearchForm.h"
 #include "common/search_targets.h"
 #include "common/session_context.h"
 #include "common/toolbar.h"
@@ -36,14 +37,15 @@ MovementListScreen::MovementListScreen(ui::Session& session, std::string_view co
   bNuevo.onClick([this] { bNuevoClick(); });
   bEditar.onClick([this] { bEditarClick(); });
   gMaestro.onDoubleClick([this] { bEditarClick(); });
-  // The search dialog has no target for movement documents yet, nor is the export built.
-  bBuscar.onClick([this] { common::pendingOption(*this); });
+  bBuscar.onClick([this] { bBuscarClick(); });
   bExportar.onClick([this] { common::pendingOption(*this); });
   bSalir.onClick([this] { close(); });
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { bNuevoClick(); });
-  onKey(ui::Key::Home, [this] { common::pendingOption(*this); });
+  onKey(ui::Key::Home, [this] { bBuscarClick(); });
+  // Opened from the menu, the list starts without a search.
   onShow([this] {
+    filtro_.reset();
     common::fillBelowTopBar(*this);
     tActiva.setEnabled(true);
   });
@@ -64,20 +66,32 @@ void MovementListScreen::tActivaTimer() {
   actualizar();
 }
 
-// The table comes from the fixed kinds table, never from input.
 void MovementListScreen::actualizar() {
-  auto& ctx = common::context(session());
-  common::SearchScope scope = common::userScope(ctx);
+  db::Lease c = common::context(session()).company();
+  gMaestro.setSource(common::gridTable(filtro_ ? common::searchRows(*c, *filtro_) : filas(*c)), ui::Keep::Position);
+}
+
+// The table comes from the fixed kinds table, never from input.
+db::Table MovementListScreen::filas(db::Connection& c) {
+  common::SearchScope scope = common::userScope(common::context(session()));
   std::string sql = "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " +
                     db::Identifier::checked(movementKind(pantalla_.codigo).maestro).quoted() +
                     " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0";
   if (!scope.empresa.empty()) sql += " AND m.Empresa = :Empresa";
   if (!scope.sucursal.empty()) sql += " AND m.Sucursal = :Sucursal";
-  db::Lease c = ctx.company();
-  db::Query query = c->query(sql + " ORDER BY m.Empresa, m.Sucursal, m.Numero DESC");
+  db::Query query = c.query(sql + " ORDER BY m.Empresa, m.Sucursal, m.Numero DESC");
   if (!scope.empresa.empty()) query.bind("Empresa", scope.empresa);
   if (!scope.sucursal.empty()) query.bind("Sucursal", scope.sucursal);
-  gMaestro.setSource(common::gridTable(query.table()), ui::Keep::Position);
+  return query.table();
+}
+
+void MovementListScreen::bBuscarClick() {
+  session().form<TSearchForm>().abrir(std::string(pantalla_.modoBusqueda), std::string(pantalla_.tituloBusqueda),
+                                      [this](const std::optional<common::SearchFilter>& filtro) {
+                                        filtro_ = filtro;
+                                        actualizar();
+                                        return gMaestro.rowCount() > 0;
+                                      });
 }
 
 void MovementListScreen::bNuevoClick() {

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "common/search_targets.h"
 #include "inventory/movement_screen_editor.h"
 #include "inventory/movement_screen_kinds.h"
 #include "ui/ui.h"
@@ -19,7 +21,7 @@ namespace inventory {
 
 class MovementListScreen : public ui::Form {
  public:
-  // Reads the rows again, keeping the current one.
+  // Reads the rows again (the search dialog's while one is applied), keeping the current one.
   void actualizar();
 
   ui::Label labelTitulo{*this, "labelTitulo"};
@@ -40,10 +42,14 @@ class MovementListScreen : public ui::Form {
   void tActivaTimer();
   void bNuevoClick();
   void bEditarClick();
+  void bBuscarClick();
   void layout();
+  // The listing's own rows: the user's company and branch when bound to them.
+  db::Table filas(db::Connection& c);
 
   const MovementScreen& pantalla_;
   AbrirEditor abrirEditor_;
+  std::optional<common::SearchFilter> filtro_;  // the search dialog's, while one is applied
 };
 
 }  // namespace inventory

@@ -4,6 +4,7 @@
 
 #include "common/date_text.h"
 #include "common/guard.h"
+#include "common/like_pattern.h"
 #include "common/permissions.h"
 #include "common/text_case.h"
 #include "common/user_binding.h"
@@ -333,7 +334,7 @@ void TMainMenuForm::botonTerceroClick() {
                  ->query("SELECT Id, Categoria, NumeroIdentificacion FROM terceros WHERE CONCAT_WS('', "
                          "NumeroIdentificacion, Nombre, TelefonoFijo, TelefonoMovil, CorreoElectronico) LIKE "
                          ":varBusqueda ORDER BY Id LIMIT 1")
-                 .bind("varBusqueda", "%" + *texto + "%")
+                 .bind("varBusqueda", common::containsPattern(*texto))
                  .optional();
   if (!row) return ui::error(*this, kNoEncontrado);
   // Persons and others are kept in the customer list, under its permission.
@@ -350,7 +351,7 @@ void TMainMenuForm::botonProductoClick() {
   auto row = context.company()
                  ->query("SELECT Plu FROM productos WHERE CONCAT_WS('', Plu, CodigoBarras, Referencia, Nombre) LIKE "
                          ":varBusqueda ORDER BY Id LIMIT 1")
-                 .bind("varBusqueda", "%" + *texto + "%")
+                 .bind("varBusqueda", common::containsPattern(*texto))
                  .optional();
   if (!row) return ui::error(*this, kNoEncontrado);
   if (!common::permitted(*this, perm::EditarProductos)) return;

@@ -3,16 +3,22 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 #include "common/date_text.h"
 #include "common/search_targets.h"
 #include "masterdata/TListadoBodegasForm.h"
 #include "masterdata/TListadoProductosForm.h"
 #include "masterdata/TListadoTercerosForm.h"
+#include "inventory/TListadoAjustesForm.h"
+#include "inventory/TListadoEntradasForm.h"
+#include "inventory/TListadoSalidasForm.h"
+#include "inventory/TListadoTrasladosForm.h"
 #include "server/TListadoUsuariosForm.h"
 #include "server/shell_fixture.h"
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -41,9 +47,147 @@ class SearchDialogTest : public ShellTest {
         "('Proveedor', '900200', 'Distribuidora Andes', 'CALI - Valle del Cauca'), "
         "('Proveedor', '900201', 'Molinos del Sur', 'NEIVA - Huila');");
     addUser({.numero = id("2"), .nombre = "Eva Ruiz", .correo = correo("2")});
+    for (const char* tabla : {"entradas_maestro", "salidas_maestro", "ajustes_maestro", "traslados_maestro"})
+      movements(tabla, "Concepto");
+    movements("devoluciones_maestro", "Concepto");
+    movements("documentos_maestro", "Documento");
+    db().runScript(
+        "UPDATE devoluciones_maestro SET TipoDocumentoCruce = 'FV', NumeroDocumentoCruce = 77 WHERE Numero = 11;"
+        "INSERT INTO documentos_maestro (Estado, Empresa, Sucursal, Documento, Numero, Fecha) VALUES "
+        "('Registrada', 'Comercial Andina', 'Principal', 'RV', 15, CURDATE()), "
+        "('Iniciada', 'Comercial Andina', 'Principal', 'FV', 16, CURDATE());");
+  }
+  // Four headers: 11 of the current branch made by Eva, 12 of another branch, 13 of another
+  // company, 14 of the current branch forty days ago. `extra` is the table's Concepto, or its
+  // Documento (then "FV").
+  void movements(const std::string& tabla, const std::string& extra) {
+    std::string valor = extra == "Documento" ? "'FV'" : "'Compra mayorista'";
+    db().query("INSERT INTO " + tabla + " (Estado, Empresa, Sucursal, Numero, Fecha, Usuario, " + extra +
+               ") VALUES ('Registrada', 'Comercial Andina', 'Principal', 11, CURDATE(), :Eva, " + valor +
+               "), ('Registrada', 'Comercial Andina', 'Centro', 12, CURDATE(), '', " + valor +
+               "), ('Registrada', 'Otra SAS', 'Principal', 13, CURDATE(), '', " + valor +
+               "), ('Anulada', 'Comercial Andina', 'Principal', 14, CURDATE() - INTERVAL 40 DAY, '', " + valor +
+               ")")
+        .bind("Eva", id("2"))
+        .execute();
   }
   ui::test::FormDriver dialog(ui::test::TestSession& s) { return s.form("TSearchForm"); }
+
+  // Opens the dialog on a target as a listing does and searches `text`: the `field` of every
+  // row shown, or nullopt when the listing went back to its own rows.
+  std::optional<std::set<std::string>> search(ui::test::TestSession& s, const std::string& target,
+                                              const std::string& documento, const std::string& text,
+                                              const std::string& field, bool today = false) {
+    std::optional<std::set<std::string>> shown;
+    s.perform([&] {
+      s.session().form<TSearchForm>().abrir(target, "Buscar", [&](const std::optional<common::SearchFilter>& filtro) {
+        shown.reset();
+        if (!filtro) return true;
+        shown.emplace();
+        for (const db::Row& r : common::searchRows(db(), *filtro).rows) shown->insert(r.text(field));
+        return !shown->empty();
+      }, {documento, "", ""});
+    });
+    auto d = dialog(s);
+    if (today) d.click("bFechas");
+    d.type("eBuscar", text);
+    d.click("bBuscar");
+    d.press(ui::Key::Esc);
+    return shown;
+  }
+  ui::test::TestSession& bound(const std::string& suffix, const std::string& empresa, const std::string& sucursal) {
+    addUser({.numero = id(suffix), .correo = correo(suffix), .empresa = empresa, .sucursal = sucursal});
+    return login(correo(suffix), "Clave-1");
+  }
 };
+
+using Set = std::set<std::string>;
+
+// The movement documents, the returns and the documents of one type: bound and dated.
+struct BoundTarget {
+  const char* target;
+  const char* documento;
+  const char* mark;
+};
+constexpr BoundTarget kBound[] = {{"Entradas", "", "EP"},     {"Salidas", "", "SP"},
+                                  {"Ajustes", "", "AJ"},      {"Traslados", "", "TR"},
+                                  {"Devoluciones", "", "DV"}, {"Documentos", "FV", "FV"}};
+
+TEST_F(SearchDialogTest, EveryTargetFindsWhatMatchesAndSaysSoWhenNothingDoes) {
+  struct Case {
+    std::string target;
+    std::string documento;
+    std::string hit;
+    std::string field;
+    Set expected;
+  };
+  std::vector<Case> cases = {{"Usuarios", "", "eva", "Nombre", {"Eva Ruiz"}},
+                             {"Productos", "", "premier", "Plu", {"P2"}},
+                             {"Bodegas", "", "nort", "Nombre", {"Norte"}},
+                             {"Proveedor", "", "huila", "NumeroIdentificacion", {"900201"}},
+                             {"Cliente", "", "800100", "NumeroIdentificacion", {"800100"}},
+                             // The mark, the state, the concept and the maker's name are searched.
+                             {"Entradas", "", "mayorista", "Numero", {"11", "12", "13", "14"}},
+                             {"Devoluciones", "", "fv-77", "Numero", {"11"}},
+                             // Neither another type nor a number left "Iniciada".
+                             {"Documentos", "FV", "FV-1", "Numero", {"11", "12", "13", "14"}}};
+  for (const BoundTarget& b : kBound) {
+    cases.push_back({b.target, b.documento, std::string(b.mark) + "-12", "Numero", {"12"}});
+    cases.push_back({b.target, b.documento, "anulada", "Numero", {"14"}});
+    cases.push_back({b.target, b.documento, "eva", "Numero", {"11"}});
+  }
+  auto& s = loginMaster();
+  for (const Case& c : cases) {
+    s.clearMessages();
+    EXPECT_EQ(search(s, c.target, c.documento, c.hit, c.field), c.expected) << c.target << " " << c.hit;
+    EXPECT_THAT(s.messages(), IsEmpty()) << c.target;
+    EXPECT_EQ(search(s, c.target, c.documento, "Zuleta", c.field), std::nullopt) << c.target;
+    EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se controntró datos.")) << c.target;
+  }
+}
+
+TEST_F(SearchDialogTest, ABoundUserFindsOnlyItsCompanyAndBranchWhateverItTypes) {
+  auto& empresa = bound("3", "Comercial Andina", "Todas");
+  auto& sucursal = bound("4", "Comercial Andina", "Principal");
+  auto& todas = loginMaster();
+  for (const BoundTarget& b : kBound) {
+    std::string mark = std::string(b.mark) + "-1";
+    EXPECT_EQ(search(todas, b.target, b.documento, mark, "Numero"), (Set{"11", "12", "13", "14"})) << b.target;
+    EXPECT_EQ(search(empresa, b.target, b.documento, mark, "Numero"), (Set{"11", "12", "14"})) << b.target;
+    EXPECT_EQ(search(sucursal, b.target, b.documento, mark, "Numero"), (Set{"11", "14"})) << b.target;
+    // Company and branch are searched text only for whoever may see others.
+    EXPECT_EQ(search(todas, b.target, b.documento, "otra sas", "Numero"), Set{"13"}) << b.target;
+    EXPECT_EQ(search(empresa, b.target, b.documento, "centro", "Numero"), Set{"12"}) << b.target;
+    EXPECT_EQ(search(empresa, b.target, b.documento, "andina", "Numero"), std::nullopt) << b.target;
+    EXPECT_EQ(search(sucursal, b.target, b.documento, "principal", "Numero"), std::nullopt) << b.target;
+  }
+}
+
+TEST_F(SearchDialogTest, TheDateRangeNarrowsTheTargetsThatHaveADate) {
+  auto& s = loginMaster();
+  for (const BoundTarget& b : kBound)
+    EXPECT_EQ(search(s, b.target, b.documento, std::string(b.mark) + "-1", "Numero", true), (Set{"11", "12", "13"}))
+        << b.target;
+  // The other targets have no date: the range changes nothing.
+  EXPECT_EQ(search(s, "Usuarios", "", "eva", "Nombre", true), Set{"Eva Ruiz"});
+}
+
+// A typed "%" or "_" is that character, not a wildcard; so is a backslash.
+TEST_F(SearchDialogTest, TypedWildcardsMatchOnlyThemselves) {
+  db().runScript(
+      "INSERT INTO productos (Plu, Nombre) VALUES ('Q1', 'Bono 10 pesos'), ('Q2', 'Bono 10%'), "
+      "('Q3', 'Caja AXB'), ('Q4', 'Caja A_B'), ('Q5', 'Ruta C:\\\\tmp');");
+  auto& s = loginMaster();
+  struct Case {
+    const char* text;
+    std::optional<Set> expected;
+  };
+  for (const Case& c : {Case{"10%", Set{"Q2"}}, Case{"a_b", Set{"Q4"}}, Case{"c:\\t", Set{"Q5"}},
+                        Case{"%", Set{"Q2"}}, Case{"_", Set{"Q4"}}, Case{"10_", std::nullopt},
+                        Case{"a%b", std::nullopt}})
+    EXPECT_EQ(search(s, "Productos", "", c.text, "Plu"), c.expected) << c.text;
+}
+
 
 // Each listing: the dialog it opens, a text that finds one row, and a text that finds none.
 struct Listing {
@@ -86,6 +230,14 @@ TEST_F(SearchDialogTest, EachListingShowsWhatMatchesAndComesBackWhenNothingDoes)
        "NumeroIdentificacion", "900201", "Vecino"},
       {"customers", thirdParties("Cliente"), "gTerceros", "botonBuscar", "Buscar un cliente", "800100",
        "Nombre", "Tienda El Vecino", "Andes"},
+      {"entries", openList<TListadoEntradasForm>, "gMaestro", "bBuscar", "Buscar una entrada de productos",
+       "ep-12", "Sucursal", "Centro", "SP-12"},
+      {"exits", openList<TListadoSalidasForm>, "gMaestro", "bBuscar", "Buscar una salida de productos", "sp-12",
+       "Sucursal", "Centro", "EP-12"},
+      {"adjustments", openList<TListadoAjustesForm>, "gMaestro", "bBuscar", "Buscar un ajuste de inventario",
+       "aj-12", "Sucursal", "Centro", "TR-12"},
+      {"transfers", openList<TListadoTrasladosForm>, "gMaestro", "bBuscar", "Buscar un traslado de productos",
+       "tr-12", "Sucursal", "Centro", "AJ-12"},
   };
   auto& s = loginMaster();
   for (const Listing& l : listings) {
@@ -118,7 +270,11 @@ TEST_F(SearchDialogTest, TheHomeKeyOpensTheDialogOfEachListing) {
       {openList<TListadoUsuariosForm>, "Buscar un usuario"},
       {openList<TListadoProductosForm>, "Buscar un producto"},
       {openList<TListadoBodegasForm>, "Buscar una bodega"},
-      {thirdParties("Proveedor"), "Buscar un proveedor"}};
+      {thirdParties("Proveedor"), "Buscar un proveedor"},
+      {openList<TListadoEntradasForm>, "Buscar una entrada de productos"},
+      {openList<TListadoSalidasForm>, "Buscar una salida de productos"},
+      {openList<TListadoAjustesForm>, "Buscar un ajuste de inventario"},
+      {openList<TListadoTrasladosForm>, "Buscar un traslado de productos"}};
   for (const auto& [open, caption] : listings) {
     auto f = open(s);
     f.press(ui::Key::Home);
