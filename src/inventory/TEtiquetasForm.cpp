@@ -1,6 +1,7 @@
 #include "inventory/TEtiquetasForm.h"
 
 #include "common/grid_table.h"
+#include "common/like_pattern.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
 #include "common/work_tables.h"
@@ -66,7 +67,7 @@ void TEtiquetasForm::layout() {
 void TEtiquetasForm::buscar() {
   const std::string texto = editBuscar.text();
   db::Table filas = common::context(session()).company()->query(kBusqueda)
-                        .bind("Variable", "%" + texto + "%")
+                        .bind("Variable", common::containsPattern(texto))
                         .bind("Codigo", texto)
                         .table();
   tabla_ = common::gridTable(filas);

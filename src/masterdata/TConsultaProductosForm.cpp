@@ -4,6 +4,7 @@
 
 #include "common/amount_box.h"
 #include "common/choice_items.h"
+#include "common/like_pattern.h"
 #include "common/session_context.h"
 #include "masterdata/TFotoShowForm.h"
 #include "masterdata/products.h"
@@ -126,7 +127,7 @@ void TConsultaProductosForm::filtrosIniciales() {
   }
 }
 
-void TConsultaProductosForm::buscar() { mostrar(kBusqueda, {{"Variable", "%" + eBuscar.text() + "%"}}); }
+void TConsultaProductosForm::buscar() { mostrar(kBusqueda, {{"Variable", common::containsPattern(eBuscar.text())}}); }
 
 void TConsultaProductosForm::filtrar() {
   mostrar(kFiltros, {{"vTipo", patron(cTipo)},

@@ -1,6 +1,7 @@
 #include "masterdata/TConsultaTercerosForm.h"
 
 #include "common/grid_table.h"
+#include "common/like_pattern.h"
 #include "common/session_context.h"
 
 TConsultaTercerosForm::TConsultaTercerosForm(ui::Session& session) : ui::Form(session) {
@@ -52,7 +53,7 @@ void TConsultaTercerosForm::botonBuscarClick() {
           .company()
           ->query("SELECT * FROM terceros WHERE CONCAT(Categoria, NumeroIdentificacion, Nombre) LIKE :Variable "
                   "ORDER BY Nombre ASC")
-          .bind("Variable", "%" + editBuscar.text() + "%")
+          .bind("Variable", common::containsPattern(editBuscar.text()))
           .table()));
 }
 

@@ -1,6 +1,7 @@
 #include "server/TConsultaUsuariosForm.h"
 
 #include "common/grid_table.h"
+#include "common/like_pattern.h"
 #include "common/session_context.h"
 
 TConsultaUsuariosForm::TConsultaUsuariosForm(ui::Session& session) : ui::Form(session) {
@@ -22,7 +23,7 @@ TConsultaUsuariosForm::TConsultaUsuariosForm(ui::Session& session) : ui::Form(se
   });
   bBuscar.onClick([this] {
     mostrar("SELECT * FROM usuarios WHERE CONCAT(NumeroIdentificacion, Nombre) LIKE :Variable ORDER BY Nombre ASC",
-            "%" + eBuscar.text() + "%");
+            common::containsPattern(eBuscar.text()));
   });
   gUsuarios.onDoubleClick([this] { salir(); });
   bSalir.onClick([this] { salir(); });
