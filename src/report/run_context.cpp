@@ -76,8 +76,8 @@ ScriptState::ScriptState(const Report& model, const PrintRequest& request, Log& 
 RunContext::RunContext(Report& model, const PrintRequest& request, TextEngine& text, Log& log, BudgetMeter& meter,
                        ScriptState& script)
     : model_(model), request_(request), log_(log), meter_(meter), locale_(request.locale),
-      now_(request.now ? *request.now : clockNow()), text_(text), components_(componentsOf(model)),
-      state_(script), answers_(script.answers), runner_(script.runner.get()) {
+      now_(request.now ? *request.now : clockNow()), text_(text), state_(script),
+      answers_(script.answers), components_(componentsOf(model)), runner_(script.runner.get()) {
   for (const auto& [alias, rows] : request.rowSets) addDataset(alias, rows);
   for (const auto& [component, alias] : model.datasetList)
     if (!component.empty() && !alias.empty()) componentAlias_[toLower(component)] = alias;

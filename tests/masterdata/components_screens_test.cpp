@@ -64,7 +64,9 @@ TEST_F(ComponentsTest, TheKitCostsWhatItsComponentsCostAndFollowsEachChange) {
   EXPECT_EQ(s.session().form<TConsultaProductosForm>().opener(), "Componentes");
   auto grid = lookup.grid("gProductos");
   for (const ui::Column& c : grid.widget().columns())
-    if (c.field == "PrecioPublico" || c.field == "Costo") EXPECT_EQ(c.visible, c.field == "Costo");
+    if (c.field == "PrecioPublico" || c.field == "Costo") {
+      EXPECT_EQ(c.visible, c.field == "Costo");
+    }
   for (std::size_t i = 0; i < grid.rowCount(); ++i)
     if (grid.text(i, "Plu") == "B") grid.doubleClick(i);
   EXPECT_EQ(row.text("eHijo"), "B");

@@ -191,7 +191,9 @@ TEST(Barcode, GrowsToAModuleTheReceiptPrinterCanPrint) {
     EXPECT_NE(scanned.find("CODE-128:(NUM)12(DOC)FV"), std::string::npos) << scanned;
     const BarcodeSymbol symbol = encodeBarcode("bcCode128", "(NUM)12(DOC)FV", false);
     const double length = symbol.modules * 2 * 25.4 / 203 * 72 / 25.4;  // in points
-    if (turned) EXPECT_GT(PdfProbe(scratch.path("out.pdf")).find("Debajo")->y, 10 * 0.75 + length);
+    if (turned) {
+      EXPECT_GT(PdfProbe(scratch.path("out.pdf")).find("Debajo")->y, 10 * 0.75 + length);
+    }
   }
 }
 
