@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -481,9 +482,9 @@ TEST_F(TemplateCheck, TheKardexShowsTheBalanceColumnOnlyPerTransaction) {
   }
 }
 
-// Pixels of a strong red on the first page: the figures highlighted as negative.
-int redPixels(const test::Scratch& scratch, const fs::path& pdf) {
-  const std::string base = scratch.path("rojo").string();
+// Pixels of the first page whose colour passes `like`.
+int pixels(const test::Scratch& scratch, const fs::path& pdf, bool (*like)(int r, int g, int b)) {
+  const std::string base = scratch.path("pagina").string();
   test::run("pdftoppm -r 60 -singlefile '" + pdf.string() + "' '" + base + "'");
   std::ifstream in(base + ".ppm", std::ios::binary);
   std::string magic;
@@ -492,9 +493,14 @@ int redPixels(const test::Scratch& scratch, const fs::path& pdf) {
   in.get();
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
   in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  int red = 0;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) red += rgb[i] > 180 && rgb[i + 1] < 90 && rgb[i + 2] < 90;
-  return red;
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) count += like(rgb[i], rgb[i + 1], rgb[i + 2]);
+  return count;
+}
+
+// A strong red: the figures highlighted as negative.
+int redPixels(const test::Scratch& scratch, const fs::path& pdf) {
+  return pixels(scratch, pdf, [](int r, int g, int b) { return r > 180 && g < 90 && b < 90; });
 }
 
 TEST_F(TemplateCheck, NegativeCostTotalsPrintInRed) {
@@ -508,6 +514,33 @@ TEST_F(TemplateCheck, NegativeCostTotalsPrintInRed) {
     const PrintResult result = print(r);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(redPixels(scratch, r.outputPath) > 0, !sign.empty());
+  }
+}
+
+// The chart layout of the documents report draws its bars (the sales colour) with no warning,
+// with or without the cost series.
+TEST_F(TemplateCheck, TheDocumentsReportChartsItsRows) {
+  for (const std::string costos : {"Si", "No"}) {
+    SCOPED_TRACE(costos);
+    PrintRequest r = request(originales() / "Informe de documentos.fr3", 1, "");
+    for (auto& [variable, value] : r.variables) {
+      if (variable == "Opciones") value = "Con gráficas";
+      if (variable == "Costos") value = costos;
+    }
+    r.rowSets = {{"Consulta", r.runQuery("SELECT Fecha, SUM(CostoTotal) AS ValorCosto, SUM(Total) AS ValorVenta, "
+                                         "SUM(ValorUtilidad) AS ValorUtilidad FROM documentos_maestro WHERE "
+                                         "Documento = 'FV' GROUP BY Fecha ORDER BY Fecha",
+                                         {})}};
+    const PrintResult result = print(r);
+    ASSERT_TRUE(result.ok) << result.error;
+    for (const std::string& warning : result.warnings) ADD_FAILURE() << "warning: " << warning;
+    const std::string text = test::PdfProbe(r.outputPath).rawText();
+    EXPECT_NE(text.find(costos == "Si" ? "Costo, ventas y utilidad" : "Ventas"), std::string::npos);
+    EXPECT_EQ(text.find("Utilidad") != std::string::npos, costos == "Si");
+    EXPECT_GT(pixels(scratch, r.outputPath, [](int red, int g, int b) {
+                return std::abs(red - 31) < 25 && std::abs(g - 78) < 25 && std::abs(b - 121) < 25;
+              }),
+              50);
   }
 }
 
