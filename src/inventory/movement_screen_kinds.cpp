@@ -13,16 +13,20 @@ namespace {
 constexpr std::array kScreens = {
     MovementScreen{"EP", "Administración de entradas de productos",
                    perm::EditarEntradas, "Nueva entrada de productos", "Editar entrada de productos", "Entradas",
-                   "Buscar una entrada de productos"},
+                   "Buscar una entrada de productos", "EXPORTA ENTRADA DE PRODUCTOS A EXCEL",
+                   "-Listado entradas de productos.xls"},
     MovementScreen{"SP", "Administración de salidas de productos",
                    perm::EditarSalidas, "Nueva salida de productos", "Editar salida de productos", "Salidas",
-                   "Buscar una salida de productos"},
+                   "Buscar una salida de productos", "EXPORTA SALIDA DE PRODUCTOS A EXCEL",
+                   "-Listado salidas de productos.xls"},
     MovementScreen{"AJ", "Administración de ajustes de inventario",
                    perm::EditarAjustes, "Nuevo ajuste de inventario", "Editar ajuste de inventario", "Ajustes",
-                   "Buscar un ajuste de inventario"},
+                   "Buscar un ajuste de inventario", "EXPORTA AJUSTES DE INVENTARIO A EXCEL",
+                   "-Listado ajustes de inventario.xls"},
     MovementScreen{"TR", "Administración de traslados de productos",
                    perm::EditarTraslados, "Nuevo traslado de productos", "Editar traslado de productos", "Traslados",
-                   "Buscar un traslado de productos"},
+                   "Buscar un traslado de productos", "EXPORTA TRASLADO DE PRODUCTOS A EXCEL",
+                   "-Listado de traslados.xls"},
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ struct MovementScreen {
   std::string_view tituloEditar;     // "Editar entrada de productos"
   std::string_view modoBusqueda;     // "Entradas": also the product consult's opener
   std::string_view tituloBusqueda;   // "Buscar una entrada de productos"
+  std::string_view accionExportar;   // "EXPORTA ENTRADA DE PRODUCTOS A EXCEL"
+  std::string_view sufijoExportar;   // "-Listado entradas de productos.xls"
 };
 
 // Throws std::invalid_argument for any other code.

@@ -68,21 +68,27 @@ void MovementListScreen::tActivaTimer() {
 
 void MovementListScreen::actualizar() {
   db::Lease c = common::context(session()).company();
-  gMaestro.setSource(common::gridTable(filtro_ ? common::searchRows(*c, *filtro_) : filas(*c)), ui::Keep::Position);
+  gMaestro.setSource(common::gridTable(common::searchRows(*c, consulta())), ui::Keep::Position);
 }
 
-// The table comes from the fixed kinds table, never from input.
-db::Table MovementListScreen::filas(db::Connection& c) {
+// The rows shown: the search dialog's while one is applied, else the listing's own. The table
+// comes from the fixed kinds table, never from input.
+common::SearchFilter MovementListScreen::consulta() const {
+  if (filtro_) return *filtro_;
   common::SearchScope scope = common::userScope(common::context(session()));
-  std::string sql = "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " +
-                    db::Identifier::checked(movementKind(pantalla_.codigo).maestro).quoted() +
-                    " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0";
-  if (!scope.empresa.empty()) sql += " AND m.Empresa = :Empresa";
-  if (!scope.sucursal.empty()) sql += " AND m.Sucursal = :Sucursal";
-  db::Query query = c.query(sql + " ORDER BY m.Empresa, m.Sucursal, m.Numero DESC");
-  if (!scope.empresa.empty()) query.bind("Empresa", scope.empresa);
-  if (!scope.sucursal.empty()) query.bind("Sucursal", scope.sucursal);
-  return query.table();
+  common::SearchFilter own{"SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor FROM " +
+                               db::Identifier::checked(movementKind(pantalla_.codigo).maestro).quoted() +
+                               " m LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Numero > 0",
+                           {}, "Empresa, Sucursal, Numero DESC"};
+  if (!scope.empresa.empty()) {
+    own.sql += " AND m.Empresa = :Empresa";
+    own.params.emplace_back("Empresa", scope.empresa);
+  }
+  if (!scope.sucursal.empty()) {
+    own.sql += " AND m.Sucursal = :Sucursal";
+    own.params.emplace_back("Sucursal", scope.sucursal);
+  }
+  return own;
 }
 
 void MovementListScreen::bBuscarClick() {

@@ -45,7 +45,7 @@ class MovementListScreen : public ui::Form {
   void bBuscarClick();
   void layout();
   // The listing's own rows: the user's company and branch when bound to them.
-  db::Table filas(db::Connection& c);
+  common::SearchFilter consulta() const;
 
   const MovementScreen& pantalla_;
   AbrirEditor abrirEditor_;
