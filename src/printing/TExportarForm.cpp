@@ -11,8 +11,8 @@ TExportarForm::TExportarForm(ui::Session& session) : ui::Form(session) {
     left += 144;
   }
   for (ui::Button* boton : {&bXls, &bXlsx}) boton->setBusyText("Exportando...");
-  bXls.setHint("Formato de hoja anterior: hasta 65.535 filas");
-  bXlsx.setHint("Formato actual: acentos, fechas y valores como tales, sin límite práctico de filas");
+  bXls.setHint("Formato anterior de Excel, hasta 65.535 filas");
+  bXlsx.setHint("Formato actual de Excel, con fechas y valores como tales");
   bXls.onClick([this] { elegir(printing::FormatoHoja::Xls); });
   bXlsx.onClick([this] { elegir(printing::FormatoHoja::Xlsx); });
   bCancelar.onClick([this] { close(); });

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <stdexcept>
 
 #include "common/audit.h"
 #include "common/session_context.h"
@@ -77,6 +79,15 @@ void escribir(db::Connection& c, const Exportacion& e, const std::vector<ui::Col
   hoja->cerrar();
 }
 
+// The disk refused the file (full, folder gone): the user is told, the partial file goes with
+// its holder, and no audit row says it was exported.
+bool noEscrito(ui::Form& pantalla, const common::SessionContext& ctx, const std::exception& error) {
+  std::cerr << "velquor: export of " << ctx.vBaseDeDatos << " failed: " << error.what() << '\n';
+  ui::error(pantalla, "No se pudo escribir el archivo de Excel en el servidor; no se exportó nada. Intente de "
+                      "nuevo y, si se repite, avise al administrador.");
+  return false;
+}
+
 }  // namespace
 
 ExportLimits& exportLimits() {
@@ -121,12 +132,10 @@ bool exportar(ui::Form& pantalla, db::Connection& c, const Exportacion& e, Forma
     archivo = std::make_shared<ArchivoDeUnEnvio>(
         newDownloadFile(ctx.site->startFolder, ctx.vBaseDeDatos, formato == FormatoHoja::Xls ? ".xls" : ".xlsx"));
     escribir(c, e, cols, formato, archivo->path);
-  } catch (const std::exception& error) {
-    if (!dynamic_cast<const xls::Error*>(&error) && !dynamic_cast<const fs::filesystem_error*>(&error)) throw;
-    std::cerr << "velquor: export of " << ctx.vBaseDeDatos << " failed: " << error.what() << '\n';
-    ui::error(pantalla, "No se pudo escribir el archivo de Excel en el servidor; no se exportó nada. Intente de "
-                        "nuevo y, si se repite, avise al administrador.");
-    return false;
+  } catch (const xls::Error& error) {
+    return noEscrito(pantalla, ctx, error);
+  } catch (const fs::filesystem_error& error) {
+    return noEscrito(pantalla, ctx, error);
   }
   common::audit(ctx, e.accion, e.modulo, "VARIOS");
   std::string nit = ctx.qEmpresa ? ctx.qEmpresa->text("NumeroIdentificacion") : std::string();

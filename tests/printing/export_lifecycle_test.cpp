@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 #include "export_fixture.h"
 #include "masterdata/TListadoProductosForm.h"
@@ -68,7 +69,7 @@ TEST_F(ExportTest, AFileTheDiskRefusesIsRemovedAndSaidAndNothingElseBreaks) {
   for (FormatoHoja formato : {FormatoHoja::Xls, FormatoHoja::Xlsx}) {
     s.clearMessages();
     {
-      FileSizeLimit limit(8192);
+      FileSizeLimit limit(4096);
       f.click("bExportar");
       s.form("TExportarForm").click(formato == FormatoHoja::Xls ? "bXls" : "bXlsx");
     }

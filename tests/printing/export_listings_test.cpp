@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/TSearchForm.h"
 #include "common/permissions.h"
 #include "export_fixture.h"
