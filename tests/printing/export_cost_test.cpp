@@ -1,5 +1,6 @@
 #include "common/date_text.h"
 #include "inventory/TCostoInventarioForm.h"
+#include "inventory/kardex_filters.h"
 #include "inventory/kardex_fixture.h"
 #include "xls/sheet_reader.h"
 
