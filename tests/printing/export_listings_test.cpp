@@ -98,6 +98,7 @@ TEST_F(ExportTest, TheUserListNeverWritesPasswordsAndExportsWhatTheSearchLeft) {
   auto d = s.form("TSearchForm");
   d.type("eBuscar", "carla");
   d.press("eBuscar", ui::Key::Enter);
+  d.press(ui::Key::Esc);
   ASSERT_EQ(f.grid("gUsuarios").rowCount(), 1u);
   auto libro = vq::test::readXlsx(exportar(s, f, FormatoHoja::Xlsx).archivo);
   ASSERT_EQ(libro["rows"].size(), 2u);
