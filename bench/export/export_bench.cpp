@@ -35,7 +35,11 @@ struct Catalogue {
   vq::test::CompanyDatabase company;
   std::shared_ptr<common::Site> site = std::make_shared<common::Site>();
   std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vq-export-bench-" + company.name());
-  ui::test::Driver driver{[](ui::Session& s) { s.form<common::MainWindow>().show(); }};
+  ui::test::Driver driver{[](ui::Session& s) {
+    auto& main = s.form<common::MainWindow>();
+    main.setMainWindow();
+    main.show();
+  }};
   ui::test::TestSession* session = nullptr;
 
   Catalogue() {
