@@ -174,6 +174,33 @@ Table Connection::run(const Query& query, std::uint64_t* affected) {
   }
 }
 
+// A lost connection is not retried: rows may already have been handed on.
+void Connection::stream(const Query& query, const std::function<void(const Row&)>& onRow) {
+  const std::string& shown = query.sql_;
+  const std::string sql = withTimeLimit(shown, query.timeLimit_);
+  bool handed = false;
+  auto counted = [&](const Row& row) {
+    handed = true;
+    onRow(row);
+  };
+  for (int attempt = 0;; ++attempt) {
+    try {
+      return exchange([&] {
+        Prepared& prepared = impl_->prepare(sql, shown);
+        std::vector<Value> values;
+        values.reserve(prepared.names.size());
+        for (const auto& name : prepared.names) values.push_back(parameter(query.params_, name, shown));
+        streamPrepared(prepared, shown, values, counted);
+      });
+    } catch (const Error& e) {
+      // The table changed shape under a cached statement (a warehouse column was added).
+      bool reshaped = e.code() == ER_NEED_REPREPARE || e.code() == CR_NEW_STMT_METADATA;
+      if (attempt > 0 || handed || !reshaped) throw;
+      impl_->statements.erase(sql);
+    }
+  }
+}
+
 void Connection::runText(std::string_view sql) {
   exchange([&] { executeText(impl_->mysql, std::string(sql), sql, nullptr); });
 }

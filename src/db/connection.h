@@ -49,6 +49,7 @@ private:
   friend class Query;
   friend class Transaction;
   Table run(const Query& query, std::uint64_t* affected);
+  void stream(const Query& query, const std::function<void(const Row&)>& onRow);
   void runText(std::string_view sql);
   void startTransaction(Access access);
   template <class Step> auto exchange(Step&& step);

@@ -3,6 +3,7 @@
 #pragma once
 #include <mysql.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ std::string withLiterals(MYSQL* mysql, const PositionalSql& sql, const std::vect
 // `shown` names the statement in error texts: never the text with the values in it.
 Table runPrepared(Prepared& prepared, std::string_view shown, const std::vector<Value>& values,
                   std::uint64_t* affected);
+// Hands the rows one at a time as they arrive, holding none; the connection serves nothing
+// else until the walk ends.
+void streamPrepared(Prepared& prepared, std::string_view shown, const std::vector<Value>& values,
+                    const std::function<void(const Row&)>& onRow);
 Table executeText(MYSQL* mysql, const std::string& sql, std::string_view shown, std::uint64_t* affected);
 
 }  // namespace db

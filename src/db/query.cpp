@@ -110,6 +110,8 @@ std::uint64_t Query::execute() {
   return affected;
 }
 
+void Query::each(const std::function<void(const Row&)>& onRow) { connection_.stream(*this, onRow); }
+
 std::optional<Row> Query::optional() {
   auto rows = all();
   if (rows.size() > 1)

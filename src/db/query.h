@@ -9,6 +9,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
   Row one();                      // throws db::Error unless exactly one row
   std::optional<Row> optional();  // throws db::Error if more than one row
   std::uint64_t execute();        // rows affected
+  // Hands the rows to onRow one at a time as the server sends them, holding none, for results
+  // too long to keep. onRow must not use this connection; what it throws ends the walk and
+  // comes through.
+  void each(const std::function<void(const Row&)>& onRow);
 
 private:
   friend class Connection;

@@ -1,7 +1,9 @@
 // Prepared statements: parameters go in as typed binds, results come back typed.
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "db/connection_impl.h"
 #include "db/error.h"
@@ -87,7 +89,9 @@ struct ResultBuffers {
   std::vector<char> nulls;
 };
 
-void bindResult(ResultBuffers& r, const Columns& columns, MYSQL_FIELD* fields) {
+// Text columns start at the longest value of the result (store_result measured it) or, when
+// rows are streamed unmeasured, at `streamed` bytes and grow as longer values come.
+void bindResult(ResultBuffers& r, const Columns& columns, MYSQL_FIELD* fields, std::size_t streamed = 0) {
   std::size_t n = columns.size();
   r.binds.assign(n, MYSQL_BIND{});
   r.storage.resize(n);
@@ -113,7 +117,7 @@ void bindResult(ResultBuffers& r, const Columns& columns, MYSQL_FIELD* fields) {
         break;
       default:
         b.buffer_type = MYSQL_TYPE_STRING;
-        r.storage[i].resize(fields[i].max_length + 1);
+        r.storage[i].resize((streamed ? std::min<std::size_t>(fields[i].length, streamed) : fields[i].max_length) + 1);
     }
     b.buffer = r.storage[i].data();
     b.buffer_length = r.storage[i].size();
@@ -199,7 +203,57 @@ Table fetchAll(Prepared& prepared, std::string_view sql) {
   return table;
 }
 
+// After a fetch that reported truncation: the values longer than their buffer are read again
+// into buffers of their size, which later rows keep.
+void fetchTruncated(MYSQL_STMT* stmt, ResultBuffers& r, std::string_view sql) {
+  bool grown = false;
+  for (std::size_t i = 0; i < r.binds.size(); ++i) {
+    MYSQL_BIND& b = r.binds[i];
+    if (r.nulls[i] || b.buffer_type != MYSQL_TYPE_STRING || r.lengths[i] < r.storage[i].size()) continue;
+    r.storage[i].resize(r.lengths[i] + 1);
+    b.buffer = r.storage[i].data();
+    b.buffer_length = r.storage[i].size();
+    if (mysql_stmt_fetch_column(stmt, &b, static_cast<unsigned>(i), 0)) fail(stmt, sql);
+    grown = true;
+  }
+  if (grown && mysql_stmt_bind_result(stmt, r.binds.data())) fail(stmt, sql);
+}
+
+// Frees the unread rest of a streamed result, whatever ended the walk.
+struct StreamedResult {
+  MYSQL_STMT* stmt;
+  ~StreamedResult() { mysql_stmt_free_result(stmt); }
+};
+
+constexpr std::size_t kStreamedTextBytes = 256;
+
 }  // namespace
+
+void streamPrepared(Prepared& prepared, std::string_view sql, const std::vector<Value>& values,
+                    const std::function<void(const Row&)>& onRow) {
+  MYSQL_STMT* stmt = prepared.stmt;
+  ParamBuffers params;
+  bindParams(params, values);
+  if (!values.empty() && mysql_stmt_bind_param(stmt, params.binds.data())) fail(stmt, sql);
+  if (mysql_stmt_execute(stmt)) fail(stmt, sql);
+  StreamedResult result{stmt};
+  unsigned count = mysql_stmt_field_count(stmt);
+  if (count == 0) return;
+  MYSQL_FIELD* fields = stmt->fields;
+  auto columns = columnsFor(prepared, fields, count);
+  ResultBuffers r;
+  bindResult(r, *columns, fields, kStreamedTextBytes);
+  if (mysql_stmt_bind_result(stmt, r.binds.data())) fail(stmt, sql);
+  std::vector<Value> row(count);
+  for (;;) {
+    int status = mysql_stmt_fetch(stmt);
+    if (status == MYSQL_NO_DATA) break;
+    if (status == 1) fail(stmt, sql);
+    if (status == MYSQL_DATA_TRUNCATED) fetchTruncated(stmt, r, sql);
+    for (unsigned i = 0; i < count; ++i) row[i] = fetched(r, i, (*columns)[i].type);
+    onRow(Row(columns, row));
+  }
+}
 
 Table runPrepared(Prepared& prepared, std::string_view sql, const std::vector<Value>& values,
                   std::uint64_t* affected) {

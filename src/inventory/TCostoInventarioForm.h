@@ -8,7 +8,6 @@ class TCostoInventarioForm : public inventory::HistoryReportScreen {
   explicit TCostoInventarioForm(ui::Session& session);
 
  private:
-  bool consultable() override;
   void agregarVariables(printing::Variables& variables, std::chrono::year_month_day desde,
                         std::chrono::year_month_day hasta) const override;
   void imprimir(inventory::kardex::Build& build, db::Connection& c, const printing::Variables& variables) override;

@@ -5,6 +5,8 @@
 //   for (const auto& step : build.steps()) step.run(*c);
 //   report::Dataset costo = inventory::costRows(*c, build.tables());
 #pragma once
+#include <string>
+
 #include "db/connection.h"
 #include "inventory/kardex.h"
 #include "report/dataset.h"
@@ -15,5 +17,9 @@ namespace inventory {
 // CostoSalidas, TotalCostoInventario ordered by Nombre. The opening rows carry no cost, so
 // they count in Saldo only.
 report::Dataset costRows(db::Connection& c, const kardex::Tables& tables);
+// The same rows as a statement with no order of its own, for the spreadsheet export; their
+// order is kCostOrder.
+std::string costStatement(const kardex::Tables& tables);
+inline constexpr const char* kCostOrder = "Nombre, Plu";
 
 }  // namespace inventory

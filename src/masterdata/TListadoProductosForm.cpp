@@ -9,6 +9,7 @@
 #include "common/toolbar.h"
 #include "masterdata/TFormularioProductosForm.h"
 #include "masterdata/products.h"
+#include "printing/listing_export.h"
 #include "printing/print_procedure.h"
 
 namespace {
@@ -35,7 +36,7 @@ TListadoProductosForm::TListadoProductosForm(ui::Session& session) : ui::Form(se
   bImprimir.onClick([this] {
     printing::imprimirListado(*this, {.plantilla = "Listado de productos", .titulo = "Listado de productos"});
   });
-  bExportar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { bExportarClick(); });
   bImportar.onClick([this] {
     if (common::permitted(*this, perm::ImportarProductos)) common::pendingOption(*this);
   });
@@ -94,6 +95,16 @@ void TListadoProductosForm::actualizar() {
     fuente_ = std::make_shared<Source>(connect, kListado, "Id", Source::Params{}, Source::Count::Later);
   gProductos.setSource(fuente_, ui::Keep::Position);
   tContar.setEnabled(!fuente_->counted());
+}
+
+void TListadoProductosForm::bExportarClick() {
+  printing::ofrecerExportacion(*this, {.sufijo = "-Productos.xls",
+                                       .accion = "EXPORTA PRODUCTOS A EXCEL",
+                                       .modulo = "PRODUCTOS",
+                                       .sql = filtro_ ? filtro_->sql : kListado,
+                                       .params = filtro_ ? filtro_->params : common::QuerySource::Params{},
+                                       .orden = filtro_ ? filtro_->order : "Id",
+                                       .grilla = &gProductos});
 }
 
 void TListadoProductosForm::botonNuevoClick() {

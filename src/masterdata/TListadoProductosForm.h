@@ -40,6 +40,7 @@ class TListadoProductosForm : public ui::Form {
   void botonEditarClick();
   void botonEliminarClick();
   void botonBuscarClick();
+  void bExportarClick();
   void layout();
 
   std::shared_ptr<common::QuerySource> fuente_;

@@ -1,5 +1,8 @@
 #include "masterdata/TListadoTercerosForm.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "common/TSearchForm.h"
 #include "common/grid_table.h"
 #include "common/guard.h"
@@ -10,6 +13,7 @@
 #include "common/toolbar.h"
 #include "masterdata/TFormularioTercerosForm.h"
 #include "masterdata/third_parties.h"
+#include "printing/listing_export.h"
 #include "printing/print_procedure.h"
 
 TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(session) {
@@ -47,7 +51,7 @@ TListadoTercerosForm::TListadoTercerosForm(ui::Session& session) : ui::Form(sess
         *this, {.plantilla = "Listado de terceros", .titulo = "Listado de terceros", .variables = {{"Rol", rol_}}});
   });
   bImportar.onClick([this] { common::pendingOption(*this); });
-  bExportar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { bExportarClick(); });
   bActualizar.onClick([this] { actualizar(); });
   botonSalir.onClick([this] { close(); });
   onKey(ui::Key::Esc, [this] { close(); });
@@ -95,6 +99,19 @@ void TListadoTercerosForm::botonBuscarClick() {
                                         actualizar();
                                         return gTerceros.rowCount() > 0;
                                       });
+}
+
+void TListadoTercerosForm::bExportarClick() {
+  const common::SearchFilter listado = filtro_ ? *filtro_ : masterdata::thirdPartiesListing(rol_);
+  std::string plural = rol_ + "ES";
+  std::transform(plural.begin(), plural.end(), plural.begin(), [](unsigned char c) { return std::toupper(c); });
+  printing::ofrecerExportacion(*this, {.sufijo = "-" + rol_ + "es.xls",
+                                       .accion = "EXPORTA " + plural + " A EXCEL",
+                                       .modulo = plural,
+                                       .sql = listado.sql,
+                                       .params = listado.params,
+                                       .orden = listado.order,
+                                       .grilla = &gTerceros});
 }
 
 void TListadoTercerosForm::botonNuevoClick() {

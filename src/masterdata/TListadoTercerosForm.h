@@ -38,6 +38,7 @@ class TListadoTercerosForm : public ui::Form {
   void botonEditarClick();
   void botonEliminarClick();
   void botonBuscarClick();
+  void bExportarClick();
   void layout();
 
   std::string rol_ = "Cliente";

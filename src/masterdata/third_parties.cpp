@@ -36,11 +36,14 @@ std::string otherRolePattern(std::string_view rol) {
   return rol == "Proveedor" ? "%Cliente%" : "%Proveedor%";
 }
 
+common::SearchFilter thirdPartiesListing(std::string_view rol) {
+  return {"SELECT * FROM terceros WHERE Id > 0 AND Categoria NOT LIKE :Variable",
+          {{"Variable", otherRolePattern(rol)}},
+          "Id"};
+}
+
 db::Table thirdPartiesFor(const common::SessionContext& ctx, std::string_view rol) {
-  return ctx.company()
-      ->query("SELECT * FROM terceros WHERE Id > 0 AND Categoria NOT LIKE :Variable ORDER BY Id")
-      .bind("Variable", otherRolePattern(rol))
-      .table();
+  return common::searchRows(*ctx.company(), thirdPartiesListing(rol));
 }
 
 std::optional<db::Row> thirdParty(const common::SessionContext& ctx, const std::string& numero) {

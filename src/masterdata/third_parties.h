@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/search_targets.h"
 #include "common/session_context.h"
 #include "db/error.h"
 #include "db/row.h"
@@ -31,6 +32,8 @@ struct ThirdPartyAudit {
 // "%Proveedor%" for the role "Cliente", "%Cliente%" for "Proveedor": a list shows every third
 // party but those of the other role.
 std::string otherRolePattern(std::string_view rol);
+// The role's list as a statement, its bound pattern and its order, for the grid and its export.
+common::SearchFilter thirdPartiesListing(std::string_view rol);
 db::Table thirdPartiesFor(const common::SessionContext& ctx, std::string_view rol);
 
 std::optional<db::Row> thirdParty(const common::SessionContext& ctx, const std::string& numero);

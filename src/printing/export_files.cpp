@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path exportsFolder(const fs::path& startFolder) { return startFolder / "Exports"; }
+fs::path downloadsFolder(const fs::path& startFolder) { return startFolder / "DownloadFolder"; }
 
 // Database names are letters, digits and underscores; anything else could leave the folder.
 bool plainAccount(std::string_view account) {
@@ -28,31 +29,32 @@ void logProblem(const fs::path& path, const std::error_code& error) {
   std::cerr << "velquor: export sweep: " << path.string() << ": " << error.message() << '\n';
 }
 
-}  // namespace
-
-fs::path newExportFile(const fs::path& startFolder, std::string_view account) {
+fs::path newFile(const fs::path& root, std::string_view account, std::string_view extension) {
   if (!plainAccount(account))
     throw std::runtime_error("La cuenta \"" + std::string(account) + "\" no tiene una carpeta de exportación válida.");
-  fs::path folder = exportsFolder(startFolder) / std::string(account);
+  fs::path folder = root / std::string(account);
   fs::create_directories(folder);
-  return folder / (ui::randomToken() + ".pdf");
+  return folder / (ui::randomToken() + std::string(extension));
 }
 
-std::size_t removeExportsOlderThan(const fs::path& startFolder, fs::file_time_type before) {
+std::size_t removeOlderThan(const fs::path& root, std::initializer_list<std::string_view> extensions,
+                            fs::file_time_type before) {
   std::size_t removed = 0;
   std::error_code error;
-  fs::recursive_directory_iterator it(exportsFolder(startFolder), error), end;
+  fs::recursive_directory_iterator it(root, error), end;
   if (error) {
-    if (error != std::errc::no_such_file_or_directory) logProblem(exportsFolder(startFolder), error);
+    if (error != std::errc::no_such_file_or_directory) logProblem(root, error);
     return 0;
   }
   for (; it != end; it.increment(error)) {
     if (error) {
-      logProblem(exportsFolder(startFolder), error);
+      logProblem(root, error);
       break;
     }
     const fs::directory_entry& entry = *it;
-    if (!entry.is_regular_file(error) || entry.path().extension() != ".pdf") continue;
+    if (!entry.is_regular_file(error) ||
+        std::find(extensions.begin(), extensions.end(), entry.path().extension().string()) == extensions.end())
+      continue;
     fs::file_time_type written = entry.last_write_time(error);
     if (error) {
       logProblem(entry.path(), error);
@@ -63,6 +65,24 @@ std::size_t removeExportsOlderThan(const fs::path& startFolder, fs::file_time_ty
     else if (error) logProblem(entry.path(), error);
   }
   return removed;
+}
+
+}  // namespace
+
+fs::path newExportFile(const fs::path& startFolder, std::string_view account) {
+  return newFile(exportsFolder(startFolder), account, ".pdf");
+}
+
+std::size_t removeExportsOlderThan(const fs::path& startFolder, fs::file_time_type before) {
+  return removeOlderThan(exportsFolder(startFolder), {".pdf"}, before);
+}
+
+fs::path newDownloadFile(const fs::path& startFolder, std::string_view account, std::string_view extension) {
+  return newFile(downloadsFolder(startFolder), account, extension);
+}
+
+std::size_t removeDownloadsOlderThan(const fs::path& startFolder, fs::file_time_type before) {
+  return removeOlderThan(downloadsFolder(startFolder), {".xls", ".xlsx"}, before);
 }
 
 ExportSweeper::ExportSweeper(fs::path startFolder, ExportOptions options)
@@ -81,8 +101,11 @@ void ExportSweeper::run() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     lock.unlock();
-    std::size_t removed = removeExportsOlderThan(startFolder_, fs::file_time_type::clock::now() - options_.lifetime);
+    auto before = fs::file_time_type::clock::now() - options_.lifetime;
+    std::size_t removed = removeExportsOlderThan(startFolder_, before);
     if (removed > 0) std::cerr << "velquor: removed " << removed << " printed PDF files past their lifetime\n";
+    removed = removeDownloadsOlderThan(startFolder_, before);
+    if (removed > 0) std::cerr << "velquor: removed " << removed << " spreadsheets never sent\n";
     lock.lock();
     wake_.wait_for(lock, options_.sweepInterval, [this] { return stopping_; });
   }

@@ -1,5 +1,6 @@
 // printing/export_files.h — where printed PDFs live: Exports/<account>/<32 random hex>.pdf
-// under the start folder. The names tell nothing (no document, number, time or company), the
+// under the start folder, and spreadsheets on their way to the browser:
+// DownloadFolder/<account>/<32 random hex>.xls. The names tell nothing (no document, number, time or company), the
 // browser reaches a file only through the session that published it, and a sweep removes
 // files older than a day.
 //
@@ -16,7 +17,7 @@
 namespace printing {
 
 struct ExportOptions {
-  // A printed PDF older than this is removed.
+  // A printed PDF (or a spreadsheet left behind) older than this is removed.
   std::chrono::minutes lifetime{24 * 60};
   // How often the server looks for such files.
   std::chrono::minutes sweepInterval{60};
@@ -30,6 +31,16 @@ std::filesystem::path newExportFile(const std::filesystem::path& startFolder, st
 // Problems are logged to stderr and the sweep goes on: it never throws.
 std::size_t removeExportsOlderThan(const std::filesystem::path& startFolder,
                                    std::filesystem::file_time_type before);
+
+// A new, unused path for one spreadsheet of the account under DownloadFolder/<account>/, with
+// the extension given (".xls"); creates the folder. Throws like newExportFile.
+std::filesystem::path newDownloadFile(const std::filesystem::path& startFolder, std::string_view account,
+                                      std::string_view extension);
+
+// Removes the spreadsheets under DownloadFolder/ last written before `before`: those a stopped
+// server never got to send. Never throws.
+std::size_t removeDownloadsOlderThan(const std::filesystem::path& startFolder,
+                                     std::filesystem::file_time_type before);
 
 // Sweeps at once and then every sweepInterval on a thread of its own, until destroyed.
 class ExportSweeper {

@@ -8,10 +8,15 @@
 #include "common/screen_area.h"
 #include "common/session_context.h"
 #include "common/toolbar.h"
+#include "printing/listing_export.h"
 #include "printing/print_procedure.h"
 #include "server/TFormularioUsuariosForm.h"
 #include "server/TPermisosForm.h"
 #include "server/users.h"
+
+namespace {
+constexpr const char* kListado = "SELECT * FROM usuarios WHERE Id > 0";
+}  // namespace
 
 TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(session) {
   setCaption("Listado de usuarios");
@@ -31,7 +36,7 @@ TListadoUsuariosForm::TListadoUsuariosForm(ui::Session& session) : ui::Form(sess
   gUsuarios.onDoubleClick([this] { bEditarClick(); });
   bEliminar.onClick([this] { bEliminarClick(); });
   bActualizar.onClick([this] { actualizar(); });
-  bExportar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { bExportarClick(); });
   bImportar.onClick([this] { common::pendingOption(*this); });
   bImprimir.onClick([this] {
     printing::imprimirListado(*this, {.plantilla = "Listado de usuarios", .titulo = "Listado de Usuarios"});
@@ -66,8 +71,18 @@ void TListadoUsuariosForm::tCargarTimer() {
 void TListadoUsuariosForm::actualizar() {
   db::Lease c = common::context(session()).company();
   auto rows = filtro_ ? common::searchRows(*c, *filtro_)
-                      : c->query("SELECT * FROM usuarios WHERE Id > 0 ORDER BY Id").table();
+                      : c->query(std::string(kListado) + " ORDER BY Id").table();
   gUsuarios.setSource(common::gridTable(rows), ui::Keep::Position);
+}
+
+void TListadoUsuariosForm::bExportarClick() {
+  printing::ofrecerExportacion(*this, {.sufijo = "-Listado usuarios.xls",
+                                       .accion = "EXPORTA USUARIOS A EXCEL",
+                                       .modulo = "USUARIOS",
+                                       .sql = filtro_ ? filtro_->sql : kListado,
+                                       .params = filtro_ ? filtro_->params : common::QuerySource::Params{},
+                                       .orden = filtro_ ? filtro_->order : "Id",
+                                       .grilla = &gUsuarios});
 }
 
 void TListadoUsuariosForm::bNuevoClick() {

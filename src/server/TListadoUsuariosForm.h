@@ -34,6 +34,7 @@ class TListadoUsuariosForm : public ui::Form {
   void eliminar(const std::string& numero, const std::string& nombre);
   void bPermisosClick();
   void bBuscarClick();
+  void bExportarClick();
   void layout();
 
   // Set by the search dialog; nullopt lists every user.

@@ -75,6 +75,9 @@ struct Resource {
   // Withdrawn by its owner (the picture of an Image widget), so it never expires.
   bool owned = false;
   std::int64_t touchedAt = 0;  // set by publish() and by every fetch
+  // Kept while the resource is published and let go when it is withdrawn (sent, expired, or
+  // the session ended): the remover of a file that exists only to be sent, for instance.
+  std::shared_ptr<const void> lease;
 };
 
 struct UploadedFile {

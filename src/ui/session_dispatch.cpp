@@ -22,6 +22,8 @@ void SessionDispatch::setClientAddress(std::string address) {
 void SessionDispatch::end() {
   if (session_.ended_) return;
   session_.ended_ = true;
+  // Nothing is fetched through an ended session: what it published is let go now.
+  session_.resources_.clear();
   auto handlers = std::move(session_.onEnd_);
   for (auto& handler : handlers) {
     try {

@@ -128,12 +128,9 @@ TEST_F(KardexScreensTest, RefusalsOfTheReportScreens) {
   auto c = s.open<TCostoInventarioForm>();
   s.runDueTimers(300);
   EXPECT_EQ(c.text("dateDesde"), "01/01/2000");
-  c.pick("comboPresentacion", "Microsoft Excel");
-  c.click("bConsultar");
   EXPECT_THAT(s.messages(), testing::ElementsAre("ERROR: No existen productos identificados con éste código PLU",
                                                  "ERROR: No se encontró datos con esos filtros",
-                                                 StartsWith("ERROR: El kárdex tiene 2 movimientos y se imprimen hasta 1."),
-                                                 "INFORMACIÓN: Esta opción estará disponible en una próxima versión."));
+                                                 StartsWith("ERROR: El kárdex tiene 2 movimientos y se imprimen hasta 1.")));
   EXPECT_EQ(workTables(), 0);
 }
 

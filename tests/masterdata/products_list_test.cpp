@@ -102,10 +102,10 @@ TEST_F(ProductListTest, EachGuardedActionIsRefusedWithoutItsPermission) {
   EXPECT_FALSE(s.session().findForm("TFormularioProductosForm"));
 }
 
-TEST_F(ProductListTest, ExportingAndImportingAreAnnouncedForALaterVersion) {
+TEST_F(ProductListTest, ImportingIsAnnouncedForALaterVersion) {
   auto& s = loginMaster();
   auto f = list(s);
-  for (const char* button : {"bExportar", "bImportar"}) {
+  for (const char* button : {"bImportar"}) {
     s.clearMessages();
     f.click(button);
     EXPECT_THAT(s.messages(), ElementsAre("INFORMACIÓN: Esta opción estará disponible en una próxima versión."))

@@ -113,7 +113,7 @@ TEST_F(ThirdPartiesTest, DeclinedDeletionKeepsTheRow) {
 TEST_F(ThirdPartiesTest, PendingToolsSayTheyComeLater) {
   auto& s = loginMaster();
   auto f = list(s, "Cliente");
-  for (const char* boton : {"bImportar", "bExportar"}) {
+  for (const char* boton : {"bImportar"}) {
     s.clearMessages();
     f.click(boton);
     EXPECT_THAT(s.messages(), ElementsAre("INFORMACIÓN: Esta opción estará disponible en una próxima versión."))

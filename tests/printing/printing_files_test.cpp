@@ -87,6 +87,21 @@ TEST(ExportFiles, TheSweepRemovesOnlyPdfsOlderThanTheLimit) {
   EXPECT_EQ(printing::removeExportsOlderThan(empty.path(), now), 0u);
 }
 
+TEST(ExportFiles, SpreadsheetsLeftInTheDownloadFolderAreSweptToo) {
+  Folder start;
+  fs::path xls = printing::newDownloadFile(start.path(), "cuenta_1", ".xls");
+  EXPECT_EQ(xls.parent_path(), start.path() / "DownloadFolder" / "cuenta_1");
+  EXPECT_THAT(xls.filename().string(), MatchesRegex("[0-9a-f]{32}\\.xls"));
+  std::ofstream(xls) << "x";
+  fs::path xlsx = start.write("DownloadFolder/cuenta_1/b.xlsx", "x");
+  fs::path fresh = start.write("DownloadFolder/cuenta_1/c.xls", "x");
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::path& old : {xls, xlsx}) fs::last_write_time(old, now - std::chrono::hours(25));
+  EXPECT_EQ(printing::removeDownloadsOlderThan(start.path(), now - std::chrono::hours(24)), 2u);
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_THROW(printing::newDownloadFile(start.path(), "../x", ".xls"), std::runtime_error);
+}
+
 TEST(CompanyTemplates, AFolderGetsTheOriginalsItLacksAndKeepsItsOwnEdits) {
   Folder start;
   start.write("Reports/Originales/Listado de usuarios.fr3", "original usuarios");
