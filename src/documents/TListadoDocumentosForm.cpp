@@ -2,15 +2,16 @@
 
 #include "common/TSearchForm.h"
 #include "common/guard.h"
-#include "common/pending_option.h"
 #include "common/permissions.h"
 #include "common/screen_area.h"
 #include "common/session_context.h"
+#include "common/text_case.h"
 #include "common/toolbar.h"
 #include "documents/TFormularioDocumentosForm.h"
 #include "documents/TInformeDocumentosForm.h"
 #include "documents/document_delete.h"
 #include "documents/document_types.h"
+#include "printing/listing_export.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TListadoDocumentosForm::TListadoDocumentosForm(ui::Session& session) : ui::Form(
   botonBuscar.onClick([this] { botonBuscarClick(); });
   botonSalir.onClick([this] { close(); });
   bActualizar.onClick([this] { actualizar(); });
-  bExportar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { bExportarClick(); });
   labelInforme.onClick([this] { labelInformeClick(); });
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { botonNuevoClick(); });
@@ -110,6 +111,19 @@ void TListadoDocumentosForm::tActivaTimer() {
 }
 
 // A bound user's company and branch are conditions; "Todas" sets none.
+// The rows the grid shows, in the grid's order and then the listing's.
+void TListadoDocumentosForm::bExportarClick() {
+  const std::string plural = common::upperCase(documents::documentType(codigo_).nombres);
+  common::SearchFilter filas = consulta();
+  printing::ofrecerExportacion(*this, {.sufijo = "-" + std::string(documents::documentType(codigo_).nombres) + ".xls",
+                                       .accion = "EXPORTA " + plural + " A EXCEL",
+                                       .modulo = plural,
+                                       .sql = std::move(filas.sql),
+                                       .params = std::move(filas.params),
+                                       .orden = "Empresa, Sucursal, Documento, Numero DESC",
+                                       .grilla = &gDocumentos});
+}
+
 void TListadoDocumentosForm::labelInformeClick() {
   const documents::DocumentType& tipo = documents::documentType(codigo_);
   session().form<TInformeDocumentosForm>().abrir(tipo.nombre, std::string(tipo.nombres), std::string(tipo.codigo));

@@ -51,6 +51,7 @@ class TListadoDocumentosForm : public ui::Form {
   void eliminar(const std::string& empresa, const std::string& sucursal, long long numero);
   void botonBuscarClick();
   void labelInformeClick();
+  void bExportarClick();
   bool ventaSinBodega();
 
   std::string codigo_;

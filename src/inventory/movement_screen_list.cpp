@@ -2,7 +2,6 @@
 
 #include "common/grid_table.h"
 #include "common/guard.h"
-#include "common/pending_option.h"
 #include "common/screen_area.h"
 #include "common/TSearchForm.h"
 #include "common/search_targets.h"
@@ -10,6 +9,7 @@
 #include "common/toolbar.h"
 #include "db/identifier.h"
 #include "inventory/movement_kinds.h"
+#include "printing/listing_export.h"
 
 namespace inventory {
 
@@ -38,7 +38,7 @@ MovementListScreen::MovementListScreen(ui::Session& session, std::string_view co
   bEditar.onClick([this] { bEditarClick(); });
   gMaestro.onDoubleClick([this] { bEditarClick(); });
   bBuscar.onClick([this] { bBuscarClick(); });
-  bExportar.onClick([this] { common::pendingOption(*this); });
+  bExportar.onClick([this] { bExportarClick(); });
   bSalir.onClick([this] { close(); });
   onKey(ui::Key::Esc, [this] { close(); });
   onKey(ui::Key::Insert, [this] { bNuevoClick(); });
@@ -89,6 +89,17 @@ common::SearchFilter MovementListScreen::consulta() const {
     own.params.emplace_back("Sucursal", scope.sucursal);
   }
   return own;
+}
+
+void MovementListScreen::bExportarClick() {
+  common::SearchFilter filas = consulta();
+  printing::ofrecerExportacion(*this, {.sufijo = std::string(pantalla_.sufijoExportar),
+                                       .accion = std::string(pantalla_.accionExportar),
+                                       .modulo = std::string(movementKind(pantalla_.codigo).modulo),
+                                       .sql = std::move(filas.sql),
+                                       .params = std::move(filas.params),
+                                       .orden = "Empresa, Sucursal, Numero DESC",
+                                       .grilla = &gMaestro});
 }
 
 void MovementListScreen::bBuscarClick() {

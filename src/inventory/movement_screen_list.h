@@ -46,6 +46,7 @@ class MovementListScreen : public ui::Form {
   void layout();
   // The listing's own rows: the user's company and branch when bound to them.
   common::SearchFilter consulta() const;
+  void bExportarClick();
 
   const MovementScreen& pantalla_;
   AbrirEditor abrirEditor_;
