@@ -9,6 +9,8 @@ export function demoAccount() {
   const folder = process.env.VQ_TEST_START_FOLDER;
   const out = execFileSync(process.env.VQ_DEMO_PROGRAM, ["--start-folder", folder]).toString();
   const clave = /demo@velquor\.test\s+password: (\S+)/.exec(out)[1];
+  // Every user's password, by e-mail.
+  const usuarios = Object.fromEntries([...out.matchAll(/(\S+@\S+)\s+password: (\S+)/g)].map((m) => [m[1], m[2]]));
   const database = /\(database ([A-Za-z0-9_]+)/.exec(out)[1];
   // Rows of a statement, as objects (the client prints tab-separated text).
   const sql = (statement) => {
@@ -18,7 +20,7 @@ export function demoAccount() {
     const [head, ...rows] = text.split("\n").map((line) => line.split("\t"));
     return rows.map((cells) => Object.fromEntries(head.map((name, i) => [name, cells[i]])));
   };
-  return { clave, database, sql };
+  return { clave, database, sql, usuarios };
 }
 
 export async function focused(page, name) {
@@ -34,15 +36,15 @@ export async function typeAndTab(page, name, text) {
 }
 
 // Logs in with `bodega` as this browser's default warehouse (a cookie read when the session
-// starts) into the first branch the login offers.
-export async function login(page, { clave }, bodega) {
+// starts) into the first branch the login offers; a user kept to one branch is not asked.
+export async function login(page, { clave, correo = "demo@velquor.test", sucursalFija = false }, bodega) {
   await page.context().addCookies([{ name: "vBodega", value: bodega, url: page.url() }]);
   await page.reload();
   await page.locator(w("eCorreo", "TLoginFrame")).waitFor();
-  await page.fill(w("eCorreo", "TLoginFrame"), "demo@velquor.test");
+  await page.fill(w("eCorreo", "TLoginFrame"), correo);
   await page.fill(w("eClave", "TLoginFrame"), clave);
   await page.click(w("bLogin", "TLoginFrame"));
-  await page.click(w("bSeleccionar", "TSeleccionSucursalForm"));
+  if (!sucursalFija) await page.click(w("bSeleccionar", "TSeleccionSucursalForm"));
 }
 
 // Opens an entry of a main menu module (kVentas, kInventario, ...).
