@@ -28,10 +28,20 @@ async function sucursal(page) {
   return /Sucursal: (.*)$/.exec((await page.locator(w("kInfoEmpresa", M)).textContent()).trim())[1];
 }
 
-// The latest registered invoice of a branch.
-const ultimaFactura = (branch) => sql(
-  `SELECT Numero FROM documentos_maestro WHERE Documento = 'FV' AND Estado = 'Registrada' AND Sucursal = '${branch}' ` +
-  "ORDER BY Numero DESC LIMIT 1")[0].Numero;
+// Two months of cash sales of a branch, stored as the editor stores them (the journey is about
+// finding, listing and reporting them); returns the latest number.
+function ventasDe(sucursal) {
+  const [{ empresa, cliente, numero }] = sql("SELECT (SELECT RazonSocial FROM empresas LIMIT 1) AS empresa, " +
+    "(SELECT NumeroIdentificacion FROM terceros WHERE Categoria = 'Cliente' ORDER BY Id LIMIT 1) AS cliente, " +
+    `IFNULL(MAX(Numero), 0) AS numero FROM documentos_maestro WHERE Documento = 'FV' AND Sucursal = '${sucursal}'`);
+  const ventas = [["2026-10-05", 119000, 70000], ["2026-11-12", 238000, 150000]];
+  ventas.forEach(([fecha, total, costo], i) => sql(
+    "INSERT INTO documentos_maestro (Empresa, Sucursal, Documento, Numero, Fecha, Hora, Usuario, Vendedor, Tercero, " +
+    "SubTotal, Iva, Total, CostoTotal, ValorUtilidad, Efectivo) VALUES " +
+    `('${empresa}', '${sucursal}', 'FV', ${Number(numero) + i + 1}, '${fecha}', '10:00:00', '1017245863', ` +
+    `'1017245863', '${cliente}', ${total / 1.19}, ${total - total / 1.19}, ${total}, ${costo}, ${total / 1.19 - costo}, ${total})`));
+  return String(Number(numero) + ventas.length);
+}
 
 // Clicks the list's export and a format; returns the saved file.
 async function exportar(page, boton, nombre) {
@@ -51,7 +61,8 @@ function leer(path) {
       "print(json.dumps({'head':list(rows[0]),'count':len(rows)-1,'freeze':ws.freeze_panes}))"
     : "import json,sys,xlrd\nsh=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n" +
       "print(json.dumps({'head':sh.row_values(0),'count':sh.nrows-1}))";
-  return JSON.parse(execFileSync("python3", ["-c", script, path]).toString());
+  // Debian's own Python, which holds the packages the project installs.
+  return JSON.parse(execFileSync("/usr/bin/python3", ["-c", script, path]).toString());
 }
 
 let factura, pdf;
@@ -59,7 +70,8 @@ try {
   await withApp("", async (page) => {
     await login(page, demo, bodega);
     const branch = await sucursal(page);
-    factura = ultimaFactura(branch);
+    factura = ventasDe(branch);
+    if (branch !== "Principal") ventasDe("Principal");
 
     // Quick search: typed in lower case, opened in the editor.
     await page.click(w("imagenBuscar", M));
