@@ -15,7 +15,7 @@ Without the cost permission ("Costos" = "No") the cost and profit columns and se
 """
 import re
 
-from list_templates import (BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, attrs, band, column_cells,
+from list_templates import (column, BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, attrs, band, column_cells,
                             column_titles, letter_page, line, memo, page_footer, page_header, report)
 
 MONEY = "$ #,##0.00"
@@ -40,14 +40,6 @@ def page(name, suffix, page_bands, subtitle=FILTROS):
     return letter_page([first] + page_bands + [last]).replace('Name="PaginaCarta"', f'Name="{name}"', 1)
 
 
-def col(name, title, field, width, align="haLeft", fmt=None, text=None):
-    c = {"name": name, "title": title, "field": field, "width": width, "align": align}
-    if fmt:
-        c["fmt"] = fmt
-    if text:
-        c["text"] = text
-    return c
-
 
 def total(name, left, width, expression, fmt=MONEY, top=4):
     return memo(name, left, top, width, 18, f"[{expression}]", size=10, bold=True, fill=PALE, align="haRight",
@@ -61,17 +53,17 @@ def label(name, left, width, text, top=4):
 FECHA = "[FormatDateTime('dd/mm/yyyy', <Consulta.\"Fecha\">)]"
 
 GENERAL_COLUMNS = [
-    col("GFecha", "Fecha", "Fecha", 56, text=FECHA),
-    col("GNumero", "Número", "Numero", 44, "haRight"),
-    col("GEstado", "Estado", "Estado", 58),
-    col("GTercero", "Tercero", "Tercero", 60),
-    col("GNombre", "Nombre", "NombreTercero", 100),
-    col("GVendedor", "Vendedor", "NombreVendedor", 76),
-    col("GSubTotal", "Subtotal", "SubTotal", 74, "haRight", MONEY),
-    col("GIva", "IVA", "Iva", 62, "haRight", MONEY),
-    col("GTotal", "Total", "Total", 76, "haRight", MONEY),
-    col("GCosto", "Costo", "CostoTotal", 66, "haRight", MONEY),
-    col("GUtilidad", "Utilidad", "ValorUtilidad", 68.4, "haRight", MONEY),
+    column("GFecha", "Fecha", "Fecha", 56, text=FECHA),
+    column("GNumero", "Número", "Numero", 44, "haRight"),
+    column("GEstado", "Estado", "Estado", 58),
+    column("GTercero", "Tercero", "Tercero", 60),
+    column("GNombre", "Nombre", "NombreTercero", 100),
+    column("GVendedor", "Vendedor", "NombreVendedor", 76),
+    column("GSubTotal", "Subtotal", "SubTotal", 74, "haRight", MONEY),
+    column("GIva", "IVA", "Iva", 62, "haRight", MONEY),
+    column("GTotal", "Total", "Total", 76, "haRight", MONEY),
+    column("GCosto", "Costo", "CostoTotal", 66, "haRight", MONEY),
+    column("GUtilidad", "Utilidad", "ValorUtilidad", 68.4, "haRight", MONEY),
 ]
 
 
@@ -104,12 +96,12 @@ def general():
 
 
 LINE_COLUMNS = [
-    col("DCodigo", "Código", "Codigo", 110),
-    col("DNombre", "Producto", "Nombre", 290),
-    col("DCantidad", "Cantidad", "Cantidad", 80, "haRight", QUANTITY),
-    col("DPrecio", "Precio", "PrecioConDescuento", 90, "haRight", MONEY),
-    col("DCosto", "Costo", "Costo", 80, "haRight", MONEY),
-    col("DValor", "Valor", "Valor", 90.4, "haRight", MONEY,
+    column("DCodigo", "Código", "Codigo", 110),
+    column("DNombre", "Producto", "Nombre", 290),
+    column("DCantidad", "Cantidad", "Cantidad", 80, "haRight", QUANTITY),
+    column("DPrecio", "Precio", "PrecioConDescuento", 90, "haRight", MONEY),
+    column("DCosto", "Costo", "Costo", 80, "haRight", MONEY),
+    column("DValor", "Valor", "Valor", 90.4, "haRight", MONEY,
         text="[<Consulta.\"Cantidad\"> * <Consulta.\"PrecioConDescuento\">]"),
 ]
 
@@ -155,12 +147,12 @@ def detalle():
 
 
 CHART_COLUMNS = [
-    col("CFecha", "Fecha", "Fecha", 200.4,
+    column("CFecha", "Fecha", "Fecha", 200.4,
         text="[IIF(<Agrupacion> = 'Por día', FormatDateTime('dd/mm/yyyy', <Consulta.\"Fecha\">), "
              "<Consulta.\"Fecha\">)]"),
-    col("CCosto", "Costo", "ValorCosto", 180, "haRight", MONEY),
-    col("CVenta", "Ventas", "ValorVenta", 180, "haRight", MONEY),
-    col("CUtilidad", "Utilidad", "ValorUtilidad", 180, "haRight", MONEY),
+    column("CCosto", "Costo", "ValorCosto", 180, "haRight", MONEY),
+    column("CVenta", "Ventas", "ValorVenta", 180, "haRight", MONEY),
+    column("CUtilidad", "Utilidad", "ValorUtilidad", 180, "haRight", MONEY),
 ]
 
 SERIES = [("SerieCosto", "Bar", "ValorCosto", "Costo", 12566463),

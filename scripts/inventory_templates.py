@@ -8,7 +8,7 @@ the product labels. Run it after changing this file and commit its output:
 The movement documents share one layout and differ in their tables, their title and their
 line columns. The reports are fed by the screen's rows (no query of their own for the rows).
 """
-from list_templates import (BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, attrs, band, column_cells,
+from list_templates import (column, BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, attrs, band, column_cells,
                             column_titles, hiding_script, line, memo, page_footer, page_header, query,
                             report)
 
@@ -50,34 +50,26 @@ def iva_text(field):
     return f'[IIF(ValidFloat(<Detalle."{field}">), <Detalle."{field}"> + \' %\', <Detalle."{field}">)]'
 
 
-def mov(name, title, field, width, align="haLeft", fmt=None, text=None):
-    c = {"name": name, "title": title, "field": field, "width": width, "align": align}
-    if fmt:
-        c["fmt"] = fmt
-    if text:
-        c["text"] = text
-    return c
-
 
 ENTRY_COLUMNS = [
-    mov("Plu", "Cód. Plu", "Plu", 90), mov("Nombre", "Nombre", "Nombre", 280),
-    mov("Costo", "Costo", "Costo", 100, "haRight", MONEY), mov("Iva", "Iva", "Iva", 60, "haCenter", text=iva_text("Iva")),
-    mov("Cantidad", "Cantidad", "Cantidad", 80, "haRight", QUANTITY),
-    mov("Subtotal", "Subtotal", "SubTotal", 130.4, "haRight", MONEY)]
+    column("Plu", "Cód. Plu", "Plu", 90), column("Nombre", "Nombre", "Nombre", 280),
+    column("Costo", "Costo", "Costo", 100, "haRight", MONEY), column("Iva", "Iva", "Iva", 60, "haCenter", text=iva_text("Iva")),
+    column("Cantidad", "Cantidad", "Cantidad", 80, "haRight", QUANTITY),
+    column("Subtotal", "Subtotal", "SubTotal", 130.4, "haRight", MONEY)]
 
 ADJUSTMENT_COLUMNS = [
-    mov("Plu", "Cód. Plu", "Plu", 80), mov("Nombre", "Nombre", "Nombre", 200), mov("Bodega", "Bodega", "Bodega", 70),
-    mov("Costo", "Costo", "Costo", 80, "haRight", MONEY),
-    mov("Sistema", "Cantidad en sistema", "CantidadSistema", 75, "haRight", QUANTITY),
-    mov("Fisica", "Cantidad Física", "CantidadFisica", 75, "haRight", QUANTITY),
-    mov("Ajustada", "Cantidad Ajustada", "CantidadAjustada", 75, "haRight", QUANTITY),
-    mov("Subtotal", "Subtotal", "SubTotal", 85.4, "haRight", MONEY)]
+    column("Plu", "Cód. Plu", "Plu", 80), column("Nombre", "Nombre", "Nombre", 200), column("Bodega", "Bodega", "Bodega", 70),
+    column("Costo", "Costo", "Costo", 80, "haRight", MONEY),
+    column("Sistema", "Cantidad en sistema", "CantidadSistema", 75, "haRight", QUANTITY),
+    column("Fisica", "Cantidad Física", "CantidadFisica", 75, "haRight", QUANTITY),
+    column("Ajustada", "Cantidad Ajustada", "CantidadAjustada", 75, "haRight", QUANTITY),
+    column("Subtotal", "Subtotal", "SubTotal", 85.4, "haRight", MONEY)]
 
 TRANSFER_COLUMNS = [
-    mov("Plu", "Cód. Plu", "Plu", 80), mov("Nombre", "Nombre", "Nombre", 220),
-    mov("Origen", "Origen", "BodegaOrigen", 95), mov("Destino", "Destino", "BodegaDestino", 95),
-    mov("Costo", "Costo", "Costo", 80, "haRight", MONEY), mov("Cantidad", "Cantidad", "Cantidad", 60, "haRight", QUANTITY),
-    mov("Subtotal", "Subtotal", "SubTotal", 110.4, "haRight", MONEY)]
+    column("Plu", "Cód. Plu", "Plu", 80), column("Nombre", "Nombre", "Nombre", 220),
+    column("Origen", "Origen", "BodegaOrigen", 95), column("Destino", "Destino", "BodegaDestino", 95),
+    column("Costo", "Costo", "Costo", 80, "haRight", MONEY), column("Cantidad", "Cantidad", "Cantidad", 60, "haRight", QUANTITY),
+    column("Subtotal", "Subtotal", "SubTotal", 110.4, "haRight", MONEY)]
 
 # name, code, tables, quantity the subtotal multiplies, columns, what each Pos line says
 MOVEMENTS = [
@@ -283,12 +275,12 @@ ORDER BY d.Id""", DOC_PARAMS)
 def kardex():
     money, qty = MONEY, QUANTITY
     columns = [
-        mov("Fecha", "Fecha", "Fecha", 80, text="[FormatDateTime('dd/mm/yyyy', <stock.\"Fecha\">)]"),
-        mov("Documento", "Documento", "Documento", 95), mov("Entradas", "Entrada", "Entradas", 80, "haRight", qty),
-        mov("CostoEntradas", "Costo Entrada", "CostoEntradas", 95, "haRight", money),
-        mov("Salidas", "Salida", "Salidas", 80, "haRight", qty),
-        mov("CostoSalidas", "Costo Salida", "CostoSalidas", 95, "haRight", money),
-        mov("Bodega", "Bodega", "Bodega", 130), mov("Saldo", "Saldo", "Saldo", 85.4, "haRight", qty)]
+        column("Fecha", "Fecha", "Fecha", 80, text="[FormatDateTime('dd/mm/yyyy', <stock.\"Fecha\">)]"),
+        column("Documento", "Documento", "Documento", 95), column("Entradas", "Entrada", "Entradas", 80, "haRight", qty),
+        column("CostoEntradas", "Costo Entrada", "CostoEntradas", 95, "haRight", money),
+        column("Salidas", "Salida", "Salidas", 80, "haRight", qty),
+        column("CostoSalidas", "Costo Salida", "CostoSalidas", 95, "haRight", money),
+        column("Bodega", "Bodega", "Bodega", 130), column("Saldo", "Saldo", "Saldo", 85.4, "haRight", qty)]
     titles = [memo("Producto", 0, 0, WIDTH, 18, '[stock."Plu"] - [stock."Nombre"]', bold=True, color=BLUE, fill=PALE)]
     titles += [t.replace('Top="0"', 'Top="20"', 1) for t in column_titles(columns)]
     cells = column_cells(columns, "stock")
@@ -331,11 +323,11 @@ def summary_line(name, top, caption, expression, fmt=MONEY, extra=()):
 
 def costo():
     columns = [
-        mov("Plu", "Plu", "Plu", 80), mov("Nombre", "Producto", "Nombre", 270),
-        mov("CostoActual", "Costo unitario actual", "CostoActual", 95, "haRight", MONEY),
-        mov("Saldo", "Stock actual", "Saldo", 85, "haRight", QUANTITY),
-        mov("TotalCostoInventario", "Costo total", "TotalCostoInventario", 110, "haRight", MONEY),
-        mov("PrecioActual", "Precio unitario actual", "PrecioActual", 100.4, "haRight", MONEY)]
+        column("Plu", "Plu", "Plu", 80), column("Nombre", "Producto", "Nombre", 270),
+        column("CostoActual", "Costo unitario actual", "CostoActual", 95, "haRight", MONEY),
+        column("Saldo", "Stock actual", "Saldo", 85, "haRight", QUANTITY),
+        column("TotalCostoInventario", "Costo total", "TotalCostoInventario", 110, "haRight", MONEY),
+        column("PrecioActual", "Precio unitario actual", "PrecioActual", 100.4, "haRight", MONEY)]
     cells = [c.replace("<TfrxMemoView ", "<TfrxMemoView " + attrs(red_when_negative()) + " ", 1)
              if 'Name="LineaSaldo"' in c or 'Name="LineaTotalCostoInventario"' in c else c
              for c in column_cells(columns, "costo")]
@@ -359,12 +351,12 @@ def costo():
 
 def existencias():
     columns = [
-        mov("Plu", "Código Plu", "Plu", 70), mov("Nombre", "Nombre", "Nombre", 230), mov("Grupo", "Grupo", "Grupo", 90),
-        mov("Stock", "Stock", "StockInformado", 70, "haRight", QUANTITY),
-        mov("Costo", "Costo", "Costo", 70, "haRight", MONEY),
-        mov("PrecioPublico", "Precio público", "PrecioPublico", 70, "haRight", MONEY),
-        mov("PrecioCredito", "Precio crédito", "PrecioCredito", 70, "haRight", MONEY),
-        mov("PrecioMayorista", "Precio mayorista", "PrecioMayorista", 70.4, "haRight", MONEY)]
+        column("Plu", "Código Plu", "Plu", 70), column("Nombre", "Nombre", "Nombre", 230), column("Grupo", "Grupo", "Grupo", 90),
+        column("Stock", "Stock", "StockInformado", 70, "haRight", QUANTITY),
+        column("Costo", "Costo", "Costo", 70, "haRight", MONEY),
+        column("PrecioPublico", "Precio público", "PrecioPublico", 70, "haRight", MONEY),
+        column("PrecioCredito", "Precio crédito", "PrecioCredito", 70, "haRight", MONEY),
+        column("PrecioMayorista", "Precio mayorista", "PrecioMayorista", 70.4, "haRight", MONEY)]
     cells = [c.replace("<TfrxMemoView ", "<TfrxMemoView " + attrs(red_when_negative()) + " ", 1)
              if 'Name="LineaStock"' in c else c for c in column_cells(columns, "ConsultaExistencias")]
     row = '<ConsultaExistencias."{}">'

@@ -84,6 +84,15 @@ EMPRESA = ("qEmpresa", "Empresa", "SELECT RazonSocial, TipoIdentificacion, Numer
            [("Empresa", "ftString", "<Empresa>")])
 
 
+def column(name, title, field, width, align="haLeft", fmt=None, text=None):
+    c = {"name": name, "title": title, "field": field, "width": width, "align": align}
+    if fmt:
+        c["fmt"] = fmt
+    if text:
+        c["text"] = text
+    return c
+
+
 def column_titles(columns):
     memos, left = [], 0
     for c in columns:

@@ -40,8 +40,9 @@ class EditorTest : public ShellTest {
     return login(correo(suffix), "Clave-1", {{"vBodega", "Norte"}});
   }
 
-  // Chooses a menu entry by caption, as the menu tests do, and lets the editor open.
-  ui::test::FormDriver create(ui::test::TestSession& s, const char* module, const std::string& caption) {
+  // Chooses a menu entry by caption, as the menu tests do, and lets the screen it opens load.
+  static ui::test::FormDriver choose(ui::test::TestSession& s, const char* module, const std::string& caption,
+                                     std::string_view screen) {
     s.form("TMainMenuForm").click(module);
     auto menu = s.form("TPopupMenuForm");
     const auto& items = menu.widget<ui::ListBox>("pMenu").items();
@@ -49,7 +50,10 @@ class EditorTest : public ShellTest {
     EXPECT_NE(it, items.end()) << caption;
     menu.select("pMenu", {static_cast<int>(it - items.begin())});
     s.runDueTimers();
-    return s.form("TFormularioDocumentosForm");
+    return s.form(screen);
+  }
+  ui::test::FormDriver create(ui::test::TestSession& s, const char* module, const std::string& caption) {
+    return choose(s, module, caption, "TFormularioDocumentosForm");
   }
   ui::test::FormDriver createInvoice(ui::test::TestSession& s) { return create(s, "kVentas", "Crear factura de venta"); }
 

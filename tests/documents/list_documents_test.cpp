@@ -44,14 +44,7 @@ class DocumentListTest : public EditorTest {
   using EditorTest::line;
 
   ui::test::FormDriver list(ui::test::TestSession& s, const char* module, const std::string& caption) {
-    s.form("TMainMenuForm").click(module);
-    auto menu = s.form("TPopupMenuForm");
-    const auto& items = menu.widget<ui::ListBox>("pMenu").items();
-    auto it = std::find(items.begin(), items.end(), caption);
-    EXPECT_NE(it, items.end()) << caption;
-    menu.select("pMenu", {static_cast<int>(it - items.begin())});
-    s.runDueTimers();
-    return s.form("TListadoDocumentosForm");
+    return choose(s, module, caption, "TListadoDocumentosForm");
   }
   ui::test::FormDriver invoices(ui::test::TestSession& s) { return list(s, "kVentas", "Facturas de venta"); }
 
