@@ -6,8 +6,8 @@ changing this file and commit its output:
 
     python3 scripts/product_report_templates.py
 """
-from inventory_templates import MONEY, QUANTITY, mov, red_when_negative, wrapped_titles
-from list_templates import (BLUE, EMPRESA, attrs, LINE, PALE, WIDTH, band, column_cells, hiding_script, memo,
+from inventory_templates import MONEY, QUANTITY, red_when_negative, wrapped_titles
+from list_templates import (BLUE, EMPRESA, column, attrs, LINE, PALE, WIDTH, band, column_cells, hiding_script, memo,
                             page_footer, page_header, report)
 
 TOTAL_ROW = {"Frame.Color": LINE, "Frame.Typ": "8"}
@@ -59,18 +59,18 @@ def header(titulo, filtros):
                      'Name="Filtros" Left="0" Top="48" Width="740.4" Height="32"', 1))
 
 
-def detail_columns(spec):
-    cantidad, ds = spec["cantidad"], spec["dataset"]
-    titulo_tercero, campo_tercero = spec["tercero"]
+def detail_columns(analysis):
+    cantidad, ds = analysis["cantidad"], analysis["dataset"]
+    titulo_tercero, campo_tercero = analysis["tercero"]
     return [
-        mov("Fecha", "Fecha", "Fecha", 58, text=f"[FormatDateTime('dd/mm/yyyy', <{ds}.\"Fecha\">)]"),
-        mov("Documento", "Documento", "Documento", 62), mov("Plu", "Plu", "Plu", 58),
-        mov("Nombre", "Producto", "Nombre", 158), mov("Bodega", "Bodega", "Bodega", 62),
-        mov("Tercero", titulo_tercero, campo_tercero, 68),
-        mov("Cantidad", "Cantidad", cantidad, 54, "haRight", QUANTITY),
-        mov("Costo", "Costo", "Costo", 72, "haRight", MONEY),
-        mov("Precio", "Precio", "PrecioVenta", 72, "haRight", MONEY),
-        mov("Valor", "Valor", "Valor", 76.4, "haRight", MONEY,
+        column("Fecha", "Fecha", "Fecha", 58, text=f"[FormatDateTime('dd/mm/yyyy', <{ds}.\"Fecha\">)]"),
+        column("Documento", "Documento", "Documento", 62), column("Plu", "Plu", "Plu", 58),
+        column("Nombre", "Producto", "Nombre", 158), column("Bodega", "Bodega", "Bodega", 62),
+        column("Tercero", titulo_tercero, campo_tercero, 68),
+        column("Cantidad", "Cantidad", cantidad, 54, "haRight", QUANTITY),
+        column("Costo", "Costo", "Costo", 72, "haRight", MONEY),
+        column("Precio", "Precio", "PrecioVenta", 72, "haRight", MONEY),
+        column("Valor", "Valor", "Valor", 76.4, "haRight", MONEY,
             text=f"[<{ds}.\"PrecioVenta\"> * <{ds}.\"{cantidad}\">]"),
     ]
 
@@ -91,12 +91,12 @@ def sums(prefix, ds, band_name, cantidad, cost_of_rows, value_of_rows, count_cap
 def totals_section(key, label, cantidad, top):
     ds = "TotalesPor" + key
     if key == "Producto":
-        keys = [mov("Plu", "Plu", "Plu", 90), mov("Nombre", "Producto", "Nombre", 390)]
+        keys = [column("Plu", "Plu", "Plu", 90), column("Nombre", "Producto", "Nombre", 390)]
     else:
-        keys = [mov(key, label.capitalize(), key, 480)]
-    columns = keys + [mov("Cantidad", "Cantidad", cantidad, 100, "haRight", QUANTITY),
-                      mov("Costo", "Costo", "Costo", 80, "haRight", MONEY),
-                      mov("Valor", "Valor", "PrecioVenta", 80.4, "haRight", MONEY)]
+        keys = [column(key, label.capitalize(), key, 480)]
+    columns = keys + [column("Cantidad", "Cantidad", cantidad, 100, "haRight", QUANTITY),
+                      column("Costo", "Costo", "Costo", 80, "haRight", MONEY),
+                      column("Valor", "Valor", "PrecioVenta", 80.4, "haRight", MONEY)]
     prefix = "T" + key
     titles = [memo(prefix + "Titulo", 0, 8, WIDTH, 20, f"Totales por {label}", size=13, bold=True, color=BLUE)]
     titles += [t.replace('Top="0"', 'Top="30"', 1).replace('Name="Titulo', f'Name="{prefix}Titulo', 1)
@@ -111,11 +111,11 @@ def totals_section(key, label, cantidad, top):
     ]
 
 
-def movement_report(name, spec):
-    ds, cantidad = spec["dataset"], spec["cantidad"]
-    columns = detail_columns(spec)
+def movement_report(name, analysis):
+    ds, cantidad = analysis["dataset"], analysis["cantidad"]
+    columns = detail_columns(analysis)
     bands = [
-        header(spec["titulo"], spec["filtros"]),
+        header(analysis["titulo"], analysis["filtros"]),
         band("TfrxHeader", "EncabezadoLineas", 110, 30, wrapped_titles(columns), ReprintOnNewPage="True"),
         band("TfrxMasterData", "Lineas", 150, 16, column_cells(columns, ds), DataSetName=ds, RowCount="0",
              **TOTAL_ROW),
@@ -124,15 +124,15 @@ def movement_report(name, spec):
                   f"<{ds}.\"PrecioVenta\"> * <{ds}.\"{cantidad}\">", "Líneas:")),
     ]
     top = 200
-    for key, label in spec["totales"]:
+    for key, label in analysis["totales"]:
         bands += totals_section(key, label, cantidad, top)
         top += 120
     bands.append(page_footer("Documento impreso en:"))
     hidden = ["TituloCosto", "LineaCosto", "SumaCosto"]
-    for key, _ in spec["totales"]:
+    for key, _ in analysis["totales"]:
         hidden += [f"T{key}TituloCosto", f"T{key}LineaCosto", f"T{key}SumaCosto"]
-    variables = ["Empresa", "Sucursal", "Distribuidor"] + spec["variables"]
-    report(name, [EMPRESA], variables, bands, hiding_script(spec["oculta"], hidden))
+    variables = ["Empresa", "Sucursal", "Distribuidor"] + analysis["variables"]
+    report(name, [EMPRESA], variables, bands, hiding_script(analysis["oculta"], hidden))
 
 
 # name, title
@@ -142,12 +142,12 @@ OUT_OF_STOCK = [("Informe de productos agotados", "Productos agotados"),
 
 def out_of_stock(name, titulo):
     columns = [
-        mov("Plu", "Código Plu", "Plu", 65), mov("Barras", "Código de barras", "CodigoBarras", 90),
-        mov("Referencia", "Referencia", "Referencia", 70), mov("Nombre", "Nombre", "Nombre", 175),
-        mov("Marca", "Marca", "Marca", 75), mov("Grupo", "Grupo", "Grupo", 75),
-        mov("Costo", "Costo", "Costo", 65, "haRight", MONEY),
-        mov("Precio", "Precio público", "PrecioPublico", 65, "haRight", MONEY),
-        mov("Stock", "Stock", "StockInformado", 60.4, "haRight", QUANTITY)]
+        column("Plu", "Código Plu", "Plu", 65), column("Barras", "Código de barras", "CodigoBarras", 90),
+        column("Referencia", "Referencia", "Referencia", 70), column("Nombre", "Nombre", "Nombre", 175),
+        column("Marca", "Marca", "Marca", 75), column("Grupo", "Grupo", "Grupo", 75),
+        column("Costo", "Costo", "Costo", 65, "haRight", MONEY),
+        column("Precio", "Precio público", "PrecioPublico", 65, "haRight", MONEY),
+        column("Stock", "Stock", "StockInformado", 60.4, "haRight", QUANTITY)]
     cells = [c.replace("<TfrxMemoView ", "<TfrxMemoView " + attrs(red_when_negative()) + " ", 1) if 'Name="LineaStock"' in c else c for c in column_cells(columns, "Consulta")]
     bands = [
         page_header(titulo, "Bodega: [Bodega]"),
@@ -162,7 +162,7 @@ def out_of_stock(name, titulo):
 
 
 if __name__ == "__main__":
-    for report_name, report_spec in MOVEMENTS.items():
-        movement_report(report_name, report_spec)
+    for report_name, report_analysis in MOVEMENTS.items():
+        movement_report(report_name, report_analysis)
     for report_name, report_title in OUT_OF_STOCK:
         out_of_stock(report_name, report_title)
