@@ -7,6 +7,7 @@
 #include "common/permissions.h"
 #include "common/text_case.h"
 #include "documents/document_transaction.h"
+#include "documents/payment_forms.h"
 #include "documents/stock_effect.h"
 
 namespace documents {
@@ -37,12 +38,6 @@ void execute(db::Transaction& tx, const std::string& sql, const DocumentKey& key
       .bind("Documento", key.documento)
       .bind("Numero", key.numero)
       .execute();
-}
-
-bool holdsPayment(const db::Row& head) {
-  for (const char* column : {"Efectivo", "Credito", "Cheque", "Tarjeta", "Consignacion", "Bono"})
-    if (head.number(column) > 0) return true;
-  return false;
 }
 
 // What the document still carries that deleting it would leave behind, in words.

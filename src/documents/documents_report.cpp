@@ -9,28 +9,19 @@
 #include "common/user_binding.h"
 #include "common/work_tables.h"
 #include "db/connection.h"
+#include "documents/payment_forms.h"
 #include "report/db_source.h"
 
 namespace documents {
 
 namespace {
 
-struct FormaPago {
-  std::string_view nombre;
-  std::string_view condicion;
-};
-constexpr std::array<FormaPago, 7> kFormasPago = {{{"Todas", ""},
-                                                   {"Efectivo", " AND Efectivo > 0"},
-                                                   {"Crédito", " AND Credito > 0"},
-                                                   {"Cheque", " AND Cheque > 0"},
-                                                   {"Tarjeta", " AND Tarjeta > 0"},
-                                                   {"Consignación", " AND Consignacion > 0"},
-                                                   {"Bono", " AND Bono > 0"}}};
-
-std::string_view paymentCondition(const std::string& forma) {
-  for (const FormaPago& f : kFormasPago)
-    if (f.nombre == forma) return f.condicion;
-  throw std::invalid_argument("Forma de pago desconocida: " + forma);
+// Only a known payment form's column reaches the statement.
+std::string paymentCondition(const std::string& forma) {
+  if (forma == "Todas") return "";
+  auto columna = paymentFormColumn(forma);
+  if (!columna) throw std::invalid_argument("Forma de pago desconocida: " + forma);
+  return " AND " + std::string(*columna) + " > 0";
 }
 
 db::Identifier workTable(const common::SessionContext& ctx) { return common::workTable(ctx, "documentos"); }
@@ -163,11 +154,8 @@ const std::vector<std::string>& reportGroupings() {
 }
 
 const std::vector<std::string>& reportPaymentForms() {
-  static const std::vector<std::string> items = [] {
-    std::vector<std::string> nombres;
-    for (const FormaPago& f : kFormasPago) nombres.emplace_back(f.nombre);
-    return nombres;
-  }();
+  static const std::vector<std::string> items = {"Todas",   "Efectivo",     "Crédito", "Cheque",
+                                                 "Tarjeta", "Consignación", "Bono"};
   return items;
 }
 

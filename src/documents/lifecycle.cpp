@@ -8,6 +8,7 @@
 #include "documents/document_transaction.h"
 #include "documents/lines.h"
 #include "documents/numbering.h"
+#include "documents/payment_forms.h"
 
 namespace documents {
 
@@ -63,12 +64,6 @@ bool hasSupplierInvoice(const db::Row& head) {
   return !numero.empty() && numero != "0";
 }
 
-bool noPayment(const db::Row& head) {
-  for (const char* column : {"Efectivo", "Cheque", "Credito", "Tarjeta", "Consignacion", "Bono"})
-    if (head.number(column) != 0) return false;
-  return true;
-}
-
 Outcome storeHeaderIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                       const HeaderChange& change, Modo modo) {
   auto head = lockHeader(tx, key);
@@ -96,7 +91,7 @@ Outcome saveIn(db::Transaction& tx, const common::SessionContext& ctx, const Doc
   if (key.documento == "FC" && total > 0 && !hasSupplierInvoice(*head))
     return Outcome::refused(Refusal::Datos, "El número de factura de proveedor es obligatoria");
   std::string sql = "UPDATE documentos_maestro SET Letras = :Letras";
-  if ((key.documento == "RV" || key.documento == "FV") && noPayment(*head)) sql += ", Efectivo = :Total";
+  if ((key.documento == "RV" || key.documento == "FV") && !holdsPayment(*head)) sql += ", Efectivo = :Total";
   if (key.documento == "RC" || key.documento == "FC") sql += ", Credito = :Total";
   db::Query q = tx.query(sql + kWhereKey);
   q.bind("Letras", common::letras(total)).bind("Total", total);

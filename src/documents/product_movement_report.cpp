@@ -1,11 +1,11 @@
 #include "documents/product_movement_report.h"
 
-#include <array>
 #include <string_view>
 
 #include "common/user_binding.h"
 #include "common/work_tables.h"
 #include "db/identifier.h"
+#include "documents/payment_forms.h"
 #include "report/db_source.h"
 
 namespace documents {
@@ -39,11 +39,7 @@ bool todos(const std::string& value) {
 
 // The header column a payment form is paid in; only these names reach the statement.
 std::string_view paymentColumn(const std::string& forma) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFormas = {{
-      {"Efectivo", "Efectivo"}, {"Credito", "Credito"}, {"Cheque", "Cheque"},
-      {"Tarjeta", "Tarjeta"}, {"Consignación", "Consignacion"}, {"Bono", "Bono"}}};
-  for (const auto& [texto, columna] : kFormas)
-    if (forma == texto) return columna;
+  if (auto columna = paymentFormColumn(forma)) return *columna;
   throw MovementReportError("La forma de pago " + forma + " no existe");
 }
 
