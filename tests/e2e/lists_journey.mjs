@@ -28,18 +28,31 @@ async function sucursal(page) {
   return /Sucursal: (.*)$/.exec((await page.locator(w("kInfoEmpresa", M)).textContent()).trim())[1];
 }
 
-// Two months of cash sales of a branch, stored as the editor stores them (the journey is about
-// finding, listing and reporting them); returns the latest number.
+// A plain stocked product (no kit or kit part, no serial units), apart from those the other
+// journeys move.
+const [producto] = sql("SELECT Plu, Nombre FROM productos p WHERE Tipo = 'Producto terminado' AND Activo = 1 AND " +
+                       "NOT EXISTS (SELECT 1 FROM componentes c WHERE c.Padre = p.Plu OR c.Hijo = p.Plu) AND " +
+                       "NOT EXISTS (SELECT 1 FROM productos_codigos k WHERE k.Plu = p.Plu) ORDER BY Id LIMIT 1 OFFSET 30");
+
+// Two months of cash sales of a branch, one unit each, stored as the editor stores them with
+// their stock moved (the journey is about finding, listing and reporting them); returns the
+// latest number.
 function ventasDe(sucursal) {
   const [{ empresa, cliente, numero }] = sql("SELECT (SELECT RazonSocial FROM empresas LIMIT 1) AS empresa, " +
     "(SELECT NumeroIdentificacion FROM terceros WHERE Categoria = 'Cliente' ORDER BY Id LIMIT 1) AS cliente, " +
     `IFNULL(MAX(Numero), 0) AS numero FROM documentos_maestro WHERE Documento = 'FV' AND Sucursal = '${sucursal}'`);
   const ventas = [["2026-10-05", 119000, 70000], ["2026-11-12", 238000, 150000]];
-  ventas.forEach(([fecha, total, costo], i) => sql(
-    "INSERT INTO documentos_maestro (Empresa, Sucursal, Documento, Numero, Fecha, Hora, Usuario, Vendedor, Tercero, " +
-    "SubTotal, Iva, Total, CostoTotal, ValorUtilidad, Efectivo) VALUES " +
-    `('${empresa}', '${sucursal}', 'FV', ${Number(numero) + i + 1}, '${fecha}', '10:00:00', '1017245863', ` +
-    `'1017245863', '${cliente}', ${total / 1.19}, ${total - total / 1.19}, ${total}, ${costo}, ${total / 1.19 - costo}, ${total})`));
+  ventas.forEach(([fecha, total, costo], i) => {
+    const clave = `'${empresa}', '${sucursal}', 'FV', ${Number(numero) + i + 1}`;
+    sql("INSERT INTO documentos_maestro (Empresa, Sucursal, Documento, Numero, Fecha, Hora, Usuario, Vendedor, " +
+        "Tercero, SubTotal, Iva, Total, CostoTotal, ValorUtilidad, Efectivo) VALUES " +
+        `(${clave}, '${fecha}', '10:00:00', '1017245863', '1017245863', '${cliente}', ${total / 1.19}, ` +
+        `${total - total / 1.19}, ${total}, ${costo}, ${total / 1.19 - costo}, ${total})`);
+    sql("INSERT INTO documentos_detalle (Empresa, Sucursal, Documento, Numero, Codigo, Plu, Nombre, Cantidad, " +
+        `Costo, Precio, PrecioConDescuento, Iva, Bodega) VALUES (${clave}, '${producto.Plu}', '${producto.Plu}', ` +
+        `'${producto.Nombre.replace(/'/g, "''")}', 1, ${costo}, ${total / 1.19}, ${total / 1.19}, '19', '${bodega}'); ` +
+        `UPDATE productos SET Stock = Stock - 1, ${bodega} = ${bodega} - 1 WHERE Plu = '${producto.Plu}'`);
+  });
   return String(Number(numero) + ventas.length);
 }
 
