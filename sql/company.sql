@@ -676,3 +676,94 @@ CREATE TABLE IF NOT EXISTS devoluciones_detalle (
   KEY ix_devoluciones_detalle_documento (Empresa, Sucursal, Numero),
   KEY ix_devoluciones_detalle_plu (Plu)
 ) ENGINE=InnoDB;
+
+-- ---------------------------------------------------------------------------------------
+-- Cash vouchers, cost centres
+-- ---------------------------------------------------------------------------------------
+
+-- Money leaving (CE) or entering (CI) outside a sales or purchase document. Numbers run per
+-- company, branch and code. Cruzado starts "No": the open-items computations expect it.
+CREATE TABLE IF NOT EXISTS comprobantes_maestro (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Registrada',
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Numero INT NOT NULL,
+  Fecha DATE NULL DEFAULT NULL,
+  Hora TIME NULL DEFAULT NULL,
+  Usuario VARCHAR(50) NOT NULL DEFAULT '',
+  Tercero VARCHAR(20) NOT NULL DEFAULT '',
+  Concepto VARCHAR(50) NOT NULL DEFAULT 'Seleccione',
+  Observaciones VARCHAR(255) NOT NULL DEFAULT '',
+  Cruzado VARCHAR(2) NOT NULL DEFAULT 'No',
+  Descuento DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Total DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Efectivo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Cheque DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Credito DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Tarjeta DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Consignacion DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Bono DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  ObservacionesFormaPago VARCHAR(255) NOT NULL DEFAULT '',
+  Cambio DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  CuentaBanco VARCHAR(50) NOT NULL DEFAULT '',
+  AprobacionTarjeta VARCHAR(20) NOT NULL DEFAULT '',
+  Naturaleza VARCHAR(3) NOT NULL DEFAULT '',
+  Contabilizado TINYINT(1) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_comprobantes_maestro_numero (Empresa, Sucursal, Documento, Numero),
+  KEY ix_comprobantes_maestro_listado (Documento, Empresa, Sucursal, Numero),
+  KEY ix_comprobantes_maestro_tercero (Tercero),
+  KEY ix_comprobantes_maestro_fecha (Fecha)
+) ENGINE=InnoDB;
+
+-- One row per document a voucher settles; only rows in state "Registrada" count as payments.
+CREATE TABLE IF NOT EXISTS comprobantes_detalle_cartera (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL,
+  Sucursal VARCHAR(50) NOT NULL,
+  Documento VARCHAR(2) NOT NULL,
+  Numero INT NOT NULL,
+  TipoDocumentoCruce VARCHAR(2) NOT NULL DEFAULT '',
+  NumeroDocumentoCruce INT NOT NULL DEFAULT 0,
+  Descripcion VARCHAR(50) NOT NULL DEFAULT '',
+  SaldoActual DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Valor DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  NuevoSaldo DOUBLE(100,2) NOT NULL DEFAULT 0.00,
+  Estado VARCHAR(20) NOT NULL DEFAULT 'Registrada',
+  PRIMARY KEY (Id),
+  KEY ix_comprobantes_detalle_cartera_comprobante (Empresa, Sucursal, Documento, Numero),
+  KEY ix_comprobantes_detalle_cartera_cruce (Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce, Estado)
+) ENGINE=InnoDB;
+
+-- The concepts of a voucher decide its nature; a code that has none gets these.
+INSERT INTO conceptos (Nombre, Documento, Mostrar)
+  SELECT n.Nombre, n.Documento, 1
+    FROM (SELECT 'Prestamos' AS Nombre, 'CE' AS Documento
+          UNION ALL SELECT 'Anticipos', 'CE'
+          UNION ALL SELECT 'Gastos', 'CE'
+          UNION ALL SELECT 'Otros', 'CE') n
+    WHERE NOT EXISTS (SELECT 1 FROM conceptos c WHERE c.Documento = n.Documento);
+INSERT INTO conceptos (Nombre, Documento, Mostrar)
+  SELECT n.Nombre, n.Documento, 1
+    FROM (SELECT 'Cartera ventas' AS Nombre, 'CI' AS Documento
+          UNION ALL SELECT 'Anticipos', 'CI'
+          UNION ALL SELECT 'Prestamos', 'CI') n
+    WHERE NOT EXISTS (SELECT 1 FROM conceptos c WHERE c.Documento = n.Documento);
+
+-- Cost centres; products name one by Codigo. ClaseCC holds a class account's whole
+-- description, longer than twenty characters for some classes.
+CREATE TABLE IF NOT EXISTS centros_costo (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Empresa VARCHAR(50) NOT NULL DEFAULT '',
+  Sucursal VARCHAR(50) NOT NULL DEFAULT '',
+  Codigo VARCHAR(20) NOT NULL,
+  Nombre VARCHAR(50) NOT NULL DEFAULT '',
+  Responsable VARCHAR(50) NOT NULL DEFAULT 'Ninguno',
+  ClaseCC VARCHAR(100) NOT NULL DEFAULT '',
+  FechaInicio DATE NULL DEFAULT NULL,
+  FechaFinal DATE NULL DEFAULT NULL,
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_centros_costo_codigo (Codigo)
+) ENGINE=InnoDB;
