@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/ and runs them against a throw-away MariaDB.
 #   bench/run.sh [name ...]     names: db_bench ui_bench report_bench masterdata_bench printing_bench
-#                               inventory_bench lists_bench export_bench bench_document_lines (default: all of them)
+#                               inventory_bench lists_bench export_bench vouchers_bench receivables_bench
+#                               banks_bench cashcount_bench bench_document_lines (default: all of them)
 # bench_document_lines makes the demo account and serves it with velquor on a free port.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
 names=("$@")
-((${#names[@]})) || names=(db_bench ui_bench report_bench masterdata_bench printing_bench inventory_bench lists_bench export_bench bench_document_lines)
+((${#names[@]})) || names=(db_bench ui_bench report_bench masterdata_bench printing_bench inventory_bench lists_bench export_bench
+  vouchers_bench receivables_bench banks_bench cashcount_bench bench_document_lines)
 targets=(velquor velquor-demo)
-for name in "${names[@]}"; do grep -qs "add_executable($name " bench/*/CMakeLists.txt && targets+=("$name"); done
+# A program is named in its folder's CMakeLists.txt, or by its own file where a folder makes one
+# per file.
+for name in "${names[@]}"; do
+  if grep -qs "add_executable($name " bench/*/CMakeLists.txt || compgen -G "bench/*/$name.cpp" >/dev/null; then
+    targets+=("$name")
+  fi
+done
 VQ_BUILD_TARGETS="${targets[*]}" VQ_BUILD_DIR="$root/build-bench" bash scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_BENCH=ON \
   -DVQ_BUILD_DESIGNER=OFF
 work=$(mktemp -d /dev/shm/velquor-bench.XXXXXX)
