@@ -182,6 +182,16 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
                               "p.PrecioPublico, p.PrecioCredito, p.PrecioMayorista, NULL AS Imagen, "
                               "IF(p.Id % 5 = 0, '', IFNULL(p.CodigoBarras, '')) AS Ean13 "
                               "FROM productos p ORDER BY p.Id LIMIT 32"}});
+  if (name == "Arqueo de caja")
+    return add({{"vEmpresa", "Todas"}, {"vSucursal", "Todas"}, {"vUsuario", "Todos"}, {"vDesde", "01/03/2024"},
+                {"vHasta", "31/03/2024"}},
+               {{"Arqueo",
+                 "SELECT 'CONS. FACTURAS' AS Tipo, 1 AS Numero, 'FACTURA INICIAL' AS Descripcion, 1.0 AS Valor, "
+                 "0 AS Efectivo UNION ALL SELECT 'CONS. FACTURAS', 3, 'TOTAL FACTURAS', 12, 0 "
+                 "UNION ALL SELECT 'TRIBUTARIA', 5, 'GRAVADO 19%', 100000, 0 "
+                 "UNION ALL SELECT 'ENTRADAS', 2, 'VENTAS EN EFECTIVO', 119000, 1 "
+                 "UNION ALL SELECT 'ENTRADAS', 8, 'COMPROBANTES DE INGRESO EN EFECTIVO Cartera ventas', 5000, 1 "
+                 "UNION ALL SELECT 'SALIDAS', 2, 'DEVOLUCIONES EN EFECTIVO', 2380, 1"}});
   ADD_FAILURE() << name << ".fr3: the check does not know the variables its screen answers";
   return {};
 }
