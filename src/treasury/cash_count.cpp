@@ -78,12 +78,14 @@ const Variante& varianteDe(Incluir incluir) {
   return kRemisiones;
 }
 
-void consecutivos(std::vector<Linea>& lineas, Grupo grupo, std::string_view codigo, std::string_view nombre) {
+// Every state counts: a voided number was taken too.
+void consecutivos(std::vector<Linea>& lineas, Grupo grupo, std::string_view codigo, std::string_view nombre,
+                  std::string_view plural) {
   const std::string origen = "documentos_maestro m WHERE m.Documento = :" + std::string(codigo);
   const std::string n(nombre);
   lineas.push_back({grupo, 1, n + " INICIAL", "MIN(m.Numero)", origen});
   lineas.push_back({grupo, 2, n + " FINAL", "MAX(m.Numero)", origen});
-  lineas.push_back({grupo, 3, "TOTAL " + n + "S", "COUNT(m.Numero)", origen});
+  lineas.push_back({grupo, 3, "TOTAL " + std::string(plural), "COUNT(m.Numero)", origen});
 }
 
 void tributaria(std::vector<Linea>& lineas) {
@@ -161,8 +163,8 @@ void salidas(std::vector<Linea>& lineas, const Variante& v) {
 
 std::vector<Linea> lineasDe(const Variante& v) {
   std::vector<Linea> lineas;
-  if (v.facturas) consecutivos(lineas, ConsFacturas, "FV", "FACTURA");
-  if (v.remisiones) consecutivos(lineas, ConsRemisiones, "RV", "REMISION");
+  if (v.facturas) consecutivos(lineas, ConsFacturas, "FV", "FACTURA", "FACTURAS");
+  if (v.remisiones) consecutivos(lineas, ConsRemisiones, "RV", "REMISION", "REMISIONES");
   if (v.tributaria) tributaria(lineas);
   entradas(lineas, v);
   if (v.comprobantes) comprobantes(lineas, Entradas, v.primerIngreso, "CI", "COMPROBANTES DE INGRESO ");
