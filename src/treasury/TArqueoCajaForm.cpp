@@ -77,19 +77,20 @@ void TArqueoCajaForm::tCargarTimer() {
   tCargar.setEnabled(false);
   auto& ctx = common::context(session());
   db::Lease c = ctx.company();
-  if (common::isBoundToCompany(ctx))
+  const bool empresaFija = common::isBoundToCompany(ctx);
+  if (empresaFija)
     llenar(comboEmpresa, {ctx.empresa()});
   else
-    llenar(comboEmpresa, common::columnItems(c->query("SELECT RazonSocial FROM empresas GROUP BY RazonSocial"), {"Todas"}));
-  if (common::isBoundToBranch(ctx))
+    llenar(comboEmpresa,
+           common::columnItems(c->query("SELECT RazonSocial FROM empresas GROUP BY RazonSocial"), {"Todas"}));
+  if (common::isBoundToBranch(ctx)) {
     llenar(comboSucursal, {ctx.sucursal()});
-  else if (common::isBoundToCompany(ctx))
+  } else {
+    std::string sql = "SELECT Nombre FROM sucursales";
+    if (empresaFija) sql += " WHERE Empresa = :Empresa";
     llenar(comboSucursal,
-           common::columnItems(
-               c->query("SELECT Nombre FROM sucursales WHERE Empresa = :Empresa GROUP BY Nombre").bind("Empresa", ctx.empresa()),
-               {"Todas"}));
-  else
-    llenar(comboSucursal, common::columnItems(c->query("SELECT Nombre FROM sucursales GROUP BY Nombre"), {"Todas"}));
+           common::columnItems(c->query(sql + " GROUP BY Nombre").bind("Empresa", ctx.empresa()), {"Todas"}));
+  }
   llenar(comboUsuario, common::columnItems(c->query("SELECT Nombre FROM usuarios GROUP BY Nombre"), {"Todos"}));
   llenar(comboIncluir, {"Todos", kSoloFacturas, kSoloRemisiones});
   dateDesde.setDate(common::today());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace treasury::arqueo {
 namespace {
 
 // The payment columns in the order of the lines; the change comes off the first that holds money.
-constexpr std::array<std::string_view, 6> kFormas = {"Efectivo", "Cheque", "Credito", "Tarjeta", "Consignacion", "Bono"};
+constexpr std::array<std::string_view, 6> kFormas = {"Efectivo", "Cheque",       "Credito",
+                                                     "Tarjeta",  "Consignacion", "Bono"};
 
 enum Grupo { ConsFacturas, ConsRemisiones, Tributaria, Entradas, Salidas };
 constexpr std::array<std::string_view, 5> kTipos = {"CONS. FACTURAS", "CONS. REMISIONES", "TRIBUTARIA", "ENTRADAS",
@@ -35,7 +37,8 @@ std::string column(std::string_view alias, std::string_view name) {
   return std::string(alias) + "." + std::string(name);
 }
 
-// What form i paid of a document once the change is handed back.
+// What form i paid of a document once the change is handed back. A voucher short of its total
+// keeps a negative change: money still owed, none handed back.
 std::string neto(std::string_view alias, std::size_t i) {
   std::string primera = column(alias, kFormas[i]) + " > 0";
   for (std::size_t j = 0; j < i; ++j) primera += " AND " + column(alias, kFormas[j]) + " <= 0";
@@ -92,7 +95,8 @@ void tributaria(std::vector<Linea>& lineas) {
   const std::string facturas = "documentos_maestro m WHERE m.Documento = :FV AND m.Estado = :Registrada";
   lineas.push_back({Tributaria, 1, "VENTA EXCENTA", "SUM(m.Excento)", facturas + " AND m.Excento > 0"});
   lineas.push_back({Tributaria, 2, "VENTA EXCLUIDA", "SUM(m.Excluido)", facturas + " AND m.Excluido > 0"});
-  lineas.push_back({Tributaria, 3, "VENTA IPOCONSUMO", "SUM(m.Total - m.IpoConsumo)", facturas + " AND m.IpoConsumo > 0"});
+  lineas.push_back(
+      {Tributaria, 3, "VENTA IPOCONSUMO", "SUM(m.Total - m.IpoConsumo)", facturas + " AND m.IpoConsumo > 0"});
   lineas.push_back({Tributaria, 4, "IPOCONSUMO", "SUM(m.IpoConsumo)", facturas + " AND m.IpoConsumo > 0"});
   // Only numeric classes are rates: any other text would stop the statement in strict mode.
   const std::string gravadas =
@@ -224,9 +228,9 @@ report::Dataset calcular(db::Connection& c, const db::Identifier& tabla, const F
   crear(c, tabla);
   for (const Linea& linea : lineasDe(v)) insertar(c, tabla, linea, filtro, v);
   c.query("DELETE FROM " + tabla.quoted() + " WHERE Valor IS NULL OR Valor = 0").execute();
-  report::Dataset filas = report::queryRunner(c)(
-      "SELECT Tipo, Numero, Descripcion, Valor, Efectivo FROM " + tabla.quoted() + " ORDER BY Orden, Numero, Descripcion",
-      {});
+  report::Dataset filas = report::queryRunner(c)("SELECT Tipo, Numero, Descripcion, Valor, Efectivo FROM " +
+                                                     tabla.quoted() + " ORDER BY Orden, Numero, Descripcion",
+                                                 {});
   c.query("DROP TABLE IF EXISTS " + tabla.quoted()).execute();
   return filas;
 }
