@@ -57,7 +57,7 @@ TArqueoCajaForm::TArqueoCajaForm(ui::Session& session) : ui::Form(session) {
 }
 
 void TArqueoCajaForm::layout() {
-  setBounds(0, 0, 470, 330);
+  setBounds(-1, -1, 470, 330);
   grupoFiltros.setBounds(8, 8, 454, 270);
   const std::pair<ui::Label*, ui::Widget*> filas[] = {{&labelDesde, &dateDesde},     {&labelHasta, &dateHasta},
                                                       {&labelEmpresa, &comboEmpresa}, {&labelSucursal, &comboSucursal},
