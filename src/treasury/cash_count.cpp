@@ -20,6 +20,10 @@ enum Grupo { ConsFacturas, ConsRemisiones, Tributaria, Entradas, Salidas };
 constexpr std::array<std::string_view, 5> kTipos = {"CONS. FACTURAS", "CONS. REMISIONES", "TRIBUTARIA", "ENTRADAS",
                                                     "SALIDAS"};
 
+// The period's documents come by their date. Left to itself the server merges the date index with
+// the state's and so reads every registered document of the company.
+constexpr std::string_view kDocumentos = "documentos_maestro m USE INDEX (ix_documentos_maestro_fecha)";
+
 using Numeros = std::array<int, 6>;  // one line number per payment form
 
 struct Linea {
@@ -84,7 +88,7 @@ const Variante& varianteDe(Incluir incluir) {
 // Every state counts: a voided number was taken too.
 void consecutivos(std::vector<Linea>& lineas, Grupo grupo, std::string_view codigo, std::string_view nombre,
                   std::string_view plural) {
-  const std::string origen = "documentos_maestro m WHERE m.Documento = :" + std::string(codigo);
+  const std::string origen = std::string(kDocumentos) + " WHERE m.Documento = :" + std::string(codigo);
   const std::string n(nombre);
   lineas.push_back({grupo, 1, n + " INICIAL", "MIN(m.Numero)", origen});
   lineas.push_back({grupo, 2, n + " FINAL", "MAX(m.Numero)", origen});
@@ -92,7 +96,7 @@ void consecutivos(std::vector<Linea>& lineas, Grupo grupo, std::string_view codi
 }
 
 void tributaria(std::vector<Linea>& lineas) {
-  const std::string facturas = "documentos_maestro m WHERE m.Documento = :FV AND m.Estado = :Registrada";
+  const std::string facturas = std::string(kDocumentos) + " WHERE m.Documento = :FV AND m.Estado = :Registrada";
   lineas.push_back({Tributaria, 1, "VENTA EXCENTA", "SUM(m.Excento)", facturas + " AND m.Excento > 0"});
   lineas.push_back({Tributaria, 2, "VENTA EXCLUIDA", "SUM(m.Excluido)", facturas + " AND m.Excluido > 0"});
   lineas.push_back(
@@ -100,7 +104,7 @@ void tributaria(std::vector<Linea>& lineas) {
   lineas.push_back({Tributaria, 4, "IPOCONSUMO", "SUM(m.IpoConsumo)", facturas + " AND m.IpoConsumo > 0"});
   // Only numeric classes are rates: any other text would stop the statement in strict mode.
   const std::string gravadas =
-      "documentos_detalle l JOIN documentos_maestro m ON m.Empresa = l.Empresa AND m.Sucursal = l.Sucursal"
+      "documentos_detalle l JOIN " + std::string(kDocumentos) + " ON m.Empresa = l.Empresa AND m.Sucursal = l.Sucursal"
       " AND m.Documento = l.Documento AND m.Numero = l.Numero WHERE m.Documento = :FV AND m.Estado = :Registrada"
       " AND l.Iva REGEXP '^[0-9]+([.][0-9]+)?$'";
   const std::string base = "l.PrecioConDescuento / (100 + l.Iva) * 100";
@@ -111,7 +115,7 @@ void tributaria(std::vector<Linea>& lineas) {
 }
 
 std::string ventas(const Variante& v) {
-  std::string sql = "documentos_maestro m WHERE m.Documento IN (:Venta1, :Venta2) AND m.Estado = :Registrada";
+  std::string sql = std::string(kDocumentos) + " WHERE m.Documento IN (:Venta1, :Venta2) AND m.Estado = :Registrada";
   if (v.soloNoFacturadas) sql += " AND NOT (m.Factura REGEXP '^[0-9]*[1-9][0-9]*$')";
   return sql;
 }
