@@ -34,6 +34,7 @@
 #include "server/TListadoUsuariosForm.h"
 #include "server/TSeleccionEmpresaForm.h"
 #include "server/TSeleccionSucursalForm.h"
+#include "treasury/TArqueoCajaForm.h"
 
 namespace server {
 
@@ -63,6 +64,7 @@ void productosProximos(ui::Session& s, const MenuEntry&) {
   documents::abrirProductosAgotados(s, documents::Agotamiento::Proximos);
 }
 void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
+void arqueoCaja(ui::Session& s, const MenuEntry&) { treasury::abrirArqueoCaja(s); }
 void costoInventario(ui::Session& s, const MenuEntry&) { s.form<TCostoInventarioForm>().show(); }
 void reconstruccion(ui::Session& s, const MenuEntry&) { s.form<TReconstruccionInventarioForm>().show(); }
 void listaEntradas(ui::Session& s, const MenuEntry&) { s.form<TListadoEntradasForm>().show(); }
@@ -241,7 +243,7 @@ const std::vector<MenuModule> kModules = {
         "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES"),
       E("Cartera que vence esta semana", ConsultarCarteraPorPagar, "INGRESA A CARTERA PENDIENTE", "CARTERA")
           .inMode("Manual"),
-      E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA"),
+      E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA").opening(arqueoCaja),
       E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS")}},
     {"Mas", 300, 24, 0,
      {E("Documentos pendientes por procesar", 0, "INGRESA A TAREAS PENDIENTES", "TAREAS PENDIENTES"),

@@ -72,7 +72,7 @@ TEST_F(MenusTest, SalesNeedADefaultWarehouseAndCarryTheirDocumentType) {
 
 TEST_F(MenusTest, EntriesWhoseScreenIsNotBuiltSaySoAndRecordNothing) {
   auto& s = loginMaster();
-  choose(s, "kTesoreria", "Arqueo de caja");
+  choose(s, "kMas", "Documentos pendientes por procesar");
   EXPECT_THAT(s.messages(), ElementsAre("INFORMACIÓN: Esta opción estará disponible en una próxima versión."));
   EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria"), 0);
 }
