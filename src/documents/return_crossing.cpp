@@ -44,6 +44,9 @@ CrossingCheck chooseIn(db::Transaction& tx, const common::SessionContext& ctx, c
   if (!head) return {returnMissing(key)};
   if (head->text("Estado") == "Anulada") return {returnVoided()};
   const auto numero = crossedNumber(numeroText);
+  CrossingCheck check{crossingPresence(tipo, numeroText)};
+  std::optional<CrossedDocument> crossed;
+  if (check.outcome) crossed = lockCrossedDocument(tx, key, tipo, *numero, true);
   if (isReturnCrossType(tipo))
     if (auto r = otherDocumentRefusal(tx, key, *head, tipo, numero); !r) return {r};
   bool stored = false;
@@ -53,15 +56,12 @@ CrossingCheck chooseIn(db::Transaction& tx, const common::SessionContext& ctx, c
     storeCrossing(tx, key, tipo, mismo ? head->integer("NumeroDocumentoCruce") : 0);
     stored = true;
   }
-  CrossingCheck check;
-  check.outcome = crossingPresence(tipo, numeroText);
-  if (check.outcome) {
-    CrossedDocument crossed = lockCrossedDocument(tx, key, tipo, *numero, true);
-    check.outcome = crossed.outcome;
-    if (crossed.otra) {
+  if (crossed) {
+    check.outcome = crossed->outcome;
+    if (crossed->otra) {
       storeCrossing(tx, key, tipo, 0);
       check.numeroVaciado = stored = true;
-    } else if (crossed.outcome) {
+    } else if (crossed->outcome) {
       storeCrossing(tx, key, tipo, *numero);
       stored = true;
     }
@@ -71,10 +71,7 @@ CrossingCheck chooseIn(db::Transaction& tx, const common::SessionContext& ctx, c
 }
 
 CrossedLine lookupIn(db::Transaction& tx, const ReturnKey& key, std::string_view codigo) {
-  auto head = returnQuery(tx, key,
-                          "SELECT * FROM devoluciones_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-                          "Numero = :Numero")
-                  .optional();
+  auto head = lockReturnHeader(tx, key);
   if (!head) return {returnMissing(key)};
   const std::string tipo = head->text("TipoDocumentoCruce");
   const std::string numero = std::to_string(head->integer("NumeroDocumentoCruce"));

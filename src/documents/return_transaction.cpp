@@ -68,8 +68,11 @@ ReturnOutcome crossingPresence(std::string_view tipo, std::string_view numero) {
   return {};
 }
 
-// The crossed header is locked first: two returns of one document queue on it, so the second
-// sees the first's crossing.
+// Every change of a crossing, or of the state of a return that has one, holds the crossed
+// header's lock: two returns of one document queue on it. The other returns are then read
+// without locks, in the view the transaction opens after the lock was granted, so the second
+// sees the first's crossing; locking them instead would take them in the opposite order to
+// the actions that lock their own return first.
 CrossedDocument lockCrossedDocument(db::Transaction& tx, const ReturnKey& key, std::string_view tipo,
                                     long long numero, bool conLineas) {
   auto numero_ = [&](db::Query q) {
@@ -81,7 +84,7 @@ CrossedDocument lockCrossedDocument(db::Transaction& tx, const ReturnKey& key, s
   auto otra = numero_(tx.query("SELECT Numero FROM devoluciones_maestro WHERE Empresa = :Empresa AND "
                                "Sucursal = :Sucursal AND TipoDocumentoCruce = :Documento AND "
                                "NumeroDocumentoCruce = :Cruce AND Numero <> :Propia AND Estado NOT IN "
-                               "('Anulada', 'Iniciada') ORDER BY Numero LIMIT 1 LOCK IN SHARE MODE"))
+                               "('Anulada', 'Iniciada') ORDER BY Numero LIMIT 1"))
                   .bind("Propia", key.numero)
                   .optional();
   if (otra)

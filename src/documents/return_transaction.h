@@ -44,7 +44,8 @@ std::optional<long long> crossedNumber(std::string_view numero);
 // The crossed document (tipo, numero) of the return's company and branch, locked: refused
 // when it does not exist, is voided, or another return that is not voided or abandoned
 // crosses it (`otra` then holds that return's number). `conLineas` also refuses a document
-// without lines.
+// without lines. Call it before any unlocked read of the transaction: the other returns are
+// read in the view that opens once the lock is granted.
 struct CrossedDocument {
   ReturnOutcome outcome;
   std::optional<db::Row> header;
