@@ -58,10 +58,10 @@ def devolucion():
 def informe():
     columns = [
         column("Empresa", "Empresa", "Empresa", 90), column("Sucursal", "Sucursal", "Sucursal", 65),
-        column("Numero", "Número", "Numero", 45, "haRight"), column("Documento", "Documento", "Documento", 55),
+        column("Numero", "Número", "Numero", 45, "haRight"), column("Documento", "Documento", "Documento", 64),
         column("Estado", "Estado", "Estado", 55),
         column("Fecha", "Fecha", "Fecha", 60, text="[FormatDateTime('dd/mm/yyyy', <Consulta.\"Fecha\">)]"),
-        column("Concepto", "Concepto", "Concepto", 100),
+        column("Concepto", "Concepto", "Concepto", 91),
         column("SubTotal", "SubTotal", "SubTotal", 70, "haRight", MONEY),
         column("Iva", "Iva", "Iva", 60, "haRight", MONEY), column("Total", "Total", "Total", 75, "haRight", MONEY),
         column("ProcesadoPor", "Procesado por", "ProcesadoPor", 65.4)]
