@@ -15,6 +15,14 @@ ReturnOutcome refuse(ReturnRefusal r, std::string m) { return ReturnOutcome::ref
 
 bool fromCustomer(std::string_view tipo) { return tipo == "RV" || tipo == "FV"; }
 
+// A statement on the crossed document: :Empresa and :Sucursal of the return, :Documento and :Cruce.
+db::Query crossingQuery(db::Transaction& tx, const ReturnKey& key, std::string_view tipo, long long numero,
+                        std::string sql) {
+  db::Query q = tx.query(std::move(sql));
+  q.bind("Empresa", key.empresa).bind("Sucursal", key.sucursal).bind("Documento", tipo).bind("Cruce", numero);
+  return q;
+}
+
 }  // namespace
 
 db::Query returnQuery(db::Transaction& tx, const ReturnKey& key, std::string sql) {
@@ -75,16 +83,15 @@ ReturnOutcome crossingPresence(std::string_view tipo, std::string_view numero) {
 // the actions that lock their own return first.
 CrossedDocument lockCrossedDocument(db::Transaction& tx, const ReturnKey& key, std::string_view tipo,
                                     long long numero, bool conLineas) {
-  auto numero_ = [&](db::Query q) {
-    return q.bind("Empresa", key.empresa).bind("Sucursal", key.sucursal).bind("Documento", tipo).bind("Cruce", numero);
-  };
-  auto header = numero_(tx.query("SELECT * FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal "
-                                 "AND Documento = :Documento AND Numero = :Cruce FOR UPDATE"))
+  auto header = crossingQuery(tx, key, tipo, numero,
+                              "SELECT * FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal "
+                              "AND Documento = :Documento AND Numero = :Cruce FOR UPDATE")
                     .optional();
-  auto otra = numero_(tx.query("SELECT Numero FROM devoluciones_maestro WHERE Empresa = :Empresa AND "
-                               "Sucursal = :Sucursal AND TipoDocumentoCruce = :Documento AND "
-                               "NumeroDocumentoCruce = :Cruce AND Numero <> :Propia AND Estado NOT IN "
-                               "('Anulada', 'Iniciada') ORDER BY Numero LIMIT 1"))
+  auto otra = crossingQuery(tx, key, tipo, numero,
+                            "SELECT Numero FROM devoluciones_maestro WHERE Empresa = :Empresa AND "
+                            "Sucursal = :Sucursal AND TipoDocumentoCruce = :Documento AND "
+                            "NumeroDocumentoCruce = :Cruce AND Numero <> :Propia AND Estado NOT IN "
+                            "('Anulada', 'Iniciada') ORDER BY Numero LIMIT 1")
                   .bind("Propia", key.numero)
                   .optional();
   if (otra)
@@ -95,8 +102,9 @@ CrossedDocument lockCrossedDocument(db::Transaction& tx, const ReturnKey& key, s
   if (header->text("Estado") == "Anulada")
     return {refuse(ReturnRefusal::Numero,
                    "El documento ingresado se encuentra anulado, por lo tanto no es posible hacer una devolución")};
-  if (conLineas && !numero_(tx.query("SELECT 1 FROM documentos_detalle WHERE Empresa = :Empresa AND "
-                                     "Sucursal = :Sucursal AND Documento = :Documento AND Numero = :Cruce LIMIT 1"))
+  if (conLineas && !crossingQuery(tx, key, tipo, numero,
+                                  "SELECT 1 FROM documentos_detalle WHERE Empresa = :Empresa AND "
+                                  "Sucursal = :Sucursal AND Documento = :Documento AND Numero = :Cruce LIMIT 1")
                         .optional())
     return {refuse(ReturnRefusal::Numero, "El documento ingresado no contiene productos para devolver")};
   return {{}, std::move(header), {}};
@@ -104,15 +112,12 @@ CrossedDocument lockCrossedDocument(db::Transaction& tx, const ReturnKey& key, s
 
 std::optional<db::Row> crossedLineFor(db::Transaction& tx, const ReturnKey& key, std::string_view tipo,
                                       long long numero, std::string_view plu) {
-  return tx
-      .query("SELECT d.*, (SELECT SUM(x.Cantidad) FROM documentos_detalle x WHERE x.Empresa = d.Empresa AND "
-             "x.Sucursal = d.Sucursal AND x.Documento = d.Documento AND x.Numero = d.Numero AND x.Plu = d.Plu) AS "
-             "CantidadDocumento FROM documentos_detalle d WHERE d.Empresa = :Empresa AND d.Sucursal = :Sucursal AND "
-             "d.Documento = :Documento AND d.Numero = :Cruce AND d.Plu = :Plu ORDER BY d.Id LIMIT 1")
-      .bind("Empresa", key.empresa)
-      .bind("Sucursal", key.sucursal)
-      .bind("Documento", tipo)
-      .bind("Cruce", numero)
+  return crossingQuery(tx, key, tipo, numero,
+                       "SELECT d.*, (SELECT SUM(x.Cantidad) FROM documentos_detalle x WHERE x.Empresa = d.Empresa "
+                       "AND x.Sucursal = d.Sucursal AND x.Documento = d.Documento AND x.Numero = d.Numero AND "
+                       "x.Plu = d.Plu) AS CantidadDocumento FROM documentos_detalle d WHERE d.Empresa = :Empresa AND "
+                       "d.Sucursal = :Sucursal AND d.Documento = :Documento AND d.Numero = :Cruce AND d.Plu = :Plu "
+                       "ORDER BY d.Id LIMIT 1")
       .bind("Plu", plu)
       .optional();
 }
@@ -131,13 +136,9 @@ ReturnOutcome moveReturnLine(db::Transaction& tx, const ReturnKey& key, std::str
 }
 
 std::optional<db::Row> crossedHeader(db::Transaction& tx, const ReturnKey& key, const db::Row& head) {
-  return tx
-      .query("SELECT * FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-             "Documento = :Documento AND Numero = :Cruce")
-      .bind("Empresa", key.empresa)
-      .bind("Sucursal", key.sucursal)
-      .bind("Documento", head.text("TipoDocumentoCruce"))
-      .bind("Cruce", head.integer("NumeroDocumentoCruce"))
+  return crossingQuery(tx, key, head.text("TipoDocumentoCruce"), head.integer("NumeroDocumentoCruce"),
+                       "SELECT * FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
+                       "Documento = :Documento AND Numero = :Cruce")
       .optional();
 }
 
@@ -151,15 +152,10 @@ void totalizeReturn(db::Transaction& tx, const ReturnKey& key, const std::option
 }
 
 std::optional<std::string> returnThirdParty(db::Transaction& tx, const db::Row& returnHeader) {
-  auto row = tx.query("SELECT Tercero FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-                      "Documento = :Documento AND Numero = :Cruce")
-                 .bind("Empresa", returnHeader.text("Empresa"))
-                 .bind("Sucursal", returnHeader.text("Sucursal"))
-                 .bind("Documento", returnHeader.text("TipoDocumentoCruce"))
-                 .bind("Cruce", returnHeader.integer("NumeroDocumentoCruce"))
-                 .optional();
-  if (!row) return std::nullopt;
-  return row->text("Tercero");
+  const ReturnKey key{returnHeader.text("Empresa"), returnHeader.text("Sucursal"), returnHeader.integer("Numero")};
+  auto crossed = crossedHeader(tx, key, returnHeader);
+  if (!crossed) return std::nullopt;
+  return crossed->text("Tercero");
 }
 
 void returnOwedChanged(db::Transaction& tx, const db::Row& returnHeader) {

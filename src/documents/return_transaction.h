@@ -16,6 +16,8 @@
 
 namespace documents {
 
+// A refused ReturnOutcome writes nothing; any other result commits (a crossing check keeps what
+// it stored before a later check refused).
 template <class Action>
 auto inReturnTransaction(const common::SessionContext& ctx, Action action) {
   return common::inRetriedTransaction(ctx, returnOptions().deadlockAttempts, std::move(action), [](const auto& r) {
