@@ -93,6 +93,14 @@ TEST_F(ReturnScreensTest, AReturnTypedByKeyboardMovesStockPrintsAndIsListed) {
   ASSERT_EQ(g.rowCount(), 1u);
   EXPECT_EQ(g.text(0, "Documento"), "FV-10");
   EXPECT_EQ(g.text(0, "ProcesadoPor"), "Ana Gómez");
+  l.click("bExportar");
+  s.form("TExportarForm").click("bXls");
+  ASSERT_THAT(s.messages(), IsEmpty());
+  ASSERT_FALSE(s.downloads().empty());
+  EXPECT_THAT(s.downloads().back().name, testing::EndsWith("-Devoluciones.xls"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM seguridad_auditoria WHERE Accion = 'EXPORTA DEVOLUCIONES A EXCEL' AND "
+                  "ModuloAfectado = 'DEVOLUCIONES' AND RegistroAfectado = 'VARIOS'"),
+            1);
   l.click("bImprimir");
   ASSERT_THAT(s.messages(), IsEmpty());
   EXPECT_EQ(s.form("TReportForm").caption(), "Informe de devoluciones");
