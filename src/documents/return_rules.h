@@ -109,9 +109,9 @@ struct CrossingCheck {
 CrossingCheck chooseCrossing(const common::SessionContext& ctx, const ReturnKey& key, std::string_view tipo,
                              std::string_view numero, CrossingTrigger trigger, Modo modo);
 
-// The code box left: the crossed document's line for the PLU typed (bar codes and other
-// codes find nothing), with Cantidad summed over every line of that PLU and every other
-// column of its first line. The crossed document is checked again as chooseCrossing does.
+// The code box left: the crossed document's first line of the PLU typed (bar codes and other
+// codes find nothing), every column, with CantidadDocumento: the quantity of all its lines of
+// that PLU. The crossed document is checked again as chooseCrossing does.
 struct CrossedLine {
   ReturnOutcome outcome;
   std::optional<db::Row> linea;
