@@ -174,6 +174,16 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
                  "LEFT JOIN documentos_detalle d ON d.Empresa = m.Empresa AND d.Sucursal = m.Sucursal "
                  "AND d.Documento = m.Documento AND d.Numero = m.Numero WHERE m.Documento = 'FV' "
                  "ORDER BY m.Fecha, m.Numero, d.Id"}});
+  // A return prints as a document of its own; the list's report takes the list's rows (here
+  // made from the demonstration documents, voided ones included).
+  if (name == "Devolución")
+    return add({{"Documento", "DV"}, {"Numero", "1"},
+                {"Barcode", "(EMP)" + empresa + "(SUC)" + sucursal + "(NUM)1(DOC)DV"}});
+  if (name == "Informe de devoluciones")
+    return add({{"Documento", "Devoluciones"}},
+               {{"Consulta", "SELECT Empresa, Sucursal, Numero, CONCAT(Documento, '-', Numero) AS Documento, Estado, "
+                             "Fecha, Hora, 'Devolución de cliente' AS Concepto, SubTotal, Iva, Total, Usuario AS "
+                             "ProcesadoPor, Observaciones FROM documentos_maestro ORDER BY Numero DESC"}});
   // Some products without a bar code of their own: their labels carry the Plu instead.
   if (name == "Etiquetas EAN")
     return add({}, {{"dTemp", "SELECT p.Plu, p.CodigoBarras, p.Referencia, p.Nombre, p.Marca, p.Grupo, "
