@@ -10,6 +10,7 @@
 #include "common/user_binding.h"
 #include "documents/TCompraProductosForm.h"
 #include "documents/TFormularioDocumentosForm.h"
+#include "documents/TListadoDevolucionesForm.h"
 #include "documents/TListadoDocumentosForm.h"
 #include "documents/TProductosAgotadosForm.h"
 #include "documents/TProductosProveedorForm.h"
@@ -64,6 +65,7 @@ void productosProximos(ui::Session& s, const MenuEntry&) {
   documents::abrirProductosAgotados(s, documents::Agotamiento::Proximos);
 }
 void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
+void devoluciones(ui::Session& s, const MenuEntry& e) { documents::abrirDevoluciones(s, std::string(e.titulo)); }
 void arqueoCaja(ui::Session& s, const MenuEntry&) { treasury::abrirArqueoCaja(s); }
 void costoInventario(ui::Session& s, const MenuEntry&) { s.form<TCostoInventarioForm>().show(); }
 void reconstruccion(ui::Session& s, const MenuEntry&) { s.form<TReconstruccionInventarioForm>().show(); }
@@ -196,7 +198,7 @@ const std::vector<MenuModule> kModules = {
           .inMode("Creando")
           .opening(nuevoDocumento),
       E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES")
-          .titled("Administración de Devoluciones"),
+          .titled("Administración de Devoluciones").opening(devoluciones),
       Sub("Cartera por pagar", "Compras"),
       E("Informe de productos comprados", VerCrearProductos, "CONSULTA COMPRA DE PRODUCTOS", "PRODUCTOS")
           .opening(compraProductos)}},
@@ -228,7 +230,8 @@ const std::vector<MenuModule> kModules = {
       E("Crear factura de venta", VerCrearFacturasVenta).requiring(Requisito::Bodega).forDocument(kFV)
           .titled("Crear nueva Factura de Venta").inMode("Creando")
           .opening(nuevoDocumento),
-      E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES"),
+      E("Devoluciones", VerCrearDevoluciones, "INGRESA A ADMINISTRACIÓN DE DEVOLUCIONES", "DEVOLUCIONES")
+          .opening(devoluciones),
       Sub("Cartera por cobrar", "Ventas"),
       E("Informe de productos vendidos", VerCrearProductos, "CONSULTA VENTA DE PRODUCTOS", "PRODUCTOS")
           .opening(ventaProductos)}},
