@@ -219,6 +219,8 @@ BEGIN
   IF IFNULL(GET_LOCK(vCerrojo, @@innodb_lock_wait_timeout), 0) = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Otra actualizacion de movimientos bancarios no ha terminado';
   END IF;
+  -- Reading the cheques and deposits without locking them: payments go on during a rebuild.
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
   START TRANSACTION;
   DELETE FROM movimientos_bancarios WHERE Banco = varBANCO;
   INSERT INTO movimientos_bancarios
