@@ -151,7 +151,19 @@ TEST_F(CatalogueTest, AUserBoundToACompanySeesOnlyItsAccounts) {
       .execute();
   addUser({.numero = id("2"), .correo = correo("2"), .empresa = "Comercial Andina", .sucursal = "Principal"});
   auto& s = login(correo("2"), "Clave-1");
-  auto grid = openList(s).grid("gBancos");
+  auto lista = openList(s);
+  auto grid = lista.grid("gBancos");
+  ASSERT_EQ(grid.rowCount(), 1u);
+  EXPECT_EQ(grid.text(0, "Numero"), "12");
+  // Nor does the search reach them.
+  lista.click("bBuscar");
+  auto dialogo = s.form("TSearchForm");
+  EXPECT_EQ(dialogo.caption(), "Buscar una cuenta bancaria");
+  dialogo.type("eBuscar", "Ita");
+  dialogo.click("bBuscar");
+  EXPECT_THAT(s.messages(), ElementsAre("ERROR: No se controntró datos."));
+  dialogo.type("eBuscar", "Bancol");
+  dialogo.click("bBuscar");
   ASSERT_EQ(grid.rowCount(), 1u);
   EXPECT_EQ(grid.text(0, "Numero"), "12");
 }
