@@ -767,3 +767,35 @@ CREATE TABLE IF NOT EXISTS centros_costo (
   PRIMARY KEY (Id),
   UNIQUE KEY uk_centros_costo_codigo (Codigo)
 ) ENGINE=InnoDB;
+
+-- The chart of accounts (loaded with the chart itself); bank accounts and cost centres name
+-- its accounts by number, cost centres a class-level account by its description.
+CREATE TABLE IF NOT EXISTS puc (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Cuenta VARCHAR(12) NOT NULL,
+  Descripcion VARCHAR(255) NOT NULL DEFAULT '',
+  Nivel VARCHAR(20) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  UNIQUE KEY uk_puc_cuenta (Cuenta)
+) ENGINE=InnoDB;
+
+-- The movements of bank accounts as actualiza_bancos last rebuilt them from the cheques and
+-- deposits; Banco holds the account's text (Banco-Numero), so each account's rows are its own
+-- and a rebuild replaces only them.
+CREATE TABLE IF NOT EXISTS movimientos_bancarios (
+  Id INT NOT NULL AUTO_INCREMENT,
+  Estado VARCHAR(20) NULL DEFAULT NULL,
+  Empresa VARCHAR(50) NULL DEFAULT NULL,
+  Sucursal VARCHAR(50) NULL DEFAULT NULL,
+  Banco VARCHAR(100) NULL DEFAULT NULL,
+  Fecha DATE NULL DEFAULT NULL,
+  Hora TIME NULL DEFAULT NULL,
+  Descripcion VARCHAR(255) NULL DEFAULT NULL,
+  Valor DOUBLE(100,2) NULL DEFAULT NULL,
+  TipoDocumentoCruce VARCHAR(2) NULL DEFAULT NULL,
+  NumeroDocumentoCruce INT NULL DEFAULT NULL,
+  FormaPago VARCHAR(20) NULL DEFAULT NULL,
+  Observaciones VARCHAR(255) NULL DEFAULT NULL,
+  PRIMARY KEY (Id),
+  KEY ix_movimientos_bancarios_cuenta (Banco, Fecha, Hora)
+) ENGINE=InnoDB;

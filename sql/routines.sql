@@ -199,4 +199,60 @@ BEGIN
     WHERE Empresa = pEmpresa AND Sucursal = pSucursal AND Numero = pNumero;
 END$$
 
+-- Rebuilds the movements of one bank account and its balance from the cheques and deposits
+-- paid into or out of it. varBANCO is the account's exact text, Banco-Numero, as cheques and
+-- deposits name it: an account never takes another's movements. Rebuilds of one database run
+-- one at a time, each in its own transaction, so a balance is the sum of its own rows only.
+-- A source's time comes from its own header, of its company and branch. The accented texts of
+-- this script reach the database's character set only through CONVERT.
+DROP PROCEDURE IF EXISTS actualiza_bancos$$
+CREATE PROCEDURE actualiza_bancos(IN varBANCO VARCHAR(100))
+  MODIFIES SQL DATA
+BEGIN
+  DECLARE vCerrojo VARCHAR(64) DEFAULT CONCAT('actualiza_bancos.', MD5(DATABASE()));
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    ROLLBACK;
+    DO RELEASE_LOCK(vCerrojo);
+    RESIGNAL;
+  END;
+  IF IFNULL(GET_LOCK(vCerrojo, @@innodb_lock_wait_timeout), 0) = 0 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Otra actualizacion de movimientos bancarios no ha terminado';
+  END IF;
+  -- Reading the cheques and deposits without locking them: payments go on during a rebuild.
+  SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  START TRANSACTION;
+  DELETE FROM movimientos_bancarios WHERE Banco = varBANCO;
+  INSERT INTO movimientos_bancarios
+      (Estado, Empresa, Sucursal, Banco, Fecha, Hora, Descripcion, Valor, TipoDocumentoCruce,
+       NumeroDocumentoCruce, FormaPago, Observaciones)
+    SELECT i.Estado, i.Empresa, i.Sucursal, i.CuentaBanco, i.Fecha, IFNULL(c.Hora, d.Hora),
+           CONCAT(CONVERT(CASE i.TipoDocumentoCruce WHEN 'CE' THEN 'Comprobante de Egreso'
+                                                    WHEN 'CI' THEN 'Comprobante de Ingreso'
+                                                    WHEN 'RV' THEN 'Remisión de venta'
+                                                    ELSE 'Factura de venta' END USING latin1),
+                  ' No. ', i.TipoDocumentoCruce, '-', i.NumeroDocumentoCruce),
+           IF(i.TipoDocumentoCruce = 'CE', -i.Valor, i.Valor), i.TipoDocumentoCruce, i.NumeroDocumentoCruce,
+           i.FormaPago, i.Observaciones
+      FROM (SELECT Estado, Empresa, Sucursal, CuentaBanco, Fecha, ValorCheque AS Valor, TipoDocumentoCruce,
+                   NumeroDocumentoCruce, 'Cheque' AS FormaPago,
+                   CONCAT('Cheque No. ', NumeroCheque, ' ', BancoCheque) AS Observaciones
+              FROM cheques WHERE CuentaBanco = varBANCO AND TipoDocumentoCruce IN ('CE', 'CI', 'RV', 'FV')
+            UNION ALL
+            SELECT Estado, Empresa, Sucursal, CuentaBanco, Fecha, ValorConsignacion, TipoDocumentoCruce,
+                   NumeroDocumentoCruce, 'Consignacion', CONCAT('Consignacion No. ', IFNULL(NumeroConsignacion, ''))
+              FROM consignaciones WHERE CuentaBanco = varBANCO AND TipoDocumentoCruce IN ('CE', 'CI', 'RV', 'FV')) i
+      LEFT JOIN comprobantes_maestro c
+        ON i.TipoDocumentoCruce IN ('CE', 'CI') AND c.Empresa = i.Empresa AND c.Sucursal = i.Sucursal
+       AND c.Documento = i.TipoDocumentoCruce AND c.Numero = i.NumeroDocumentoCruce
+      LEFT JOIN documentos_maestro d
+        ON i.TipoDocumentoCruce IN ('RV', 'FV') AND d.Empresa = i.Empresa AND d.Sucursal = i.Sucursal
+       AND d.Documento = i.TipoDocumentoCruce AND d.Numero = i.NumeroDocumentoCruce;
+  UPDATE bancos
+    SET Saldo = (SELECT IFNULL(ROUND(SUM(Valor), 2), 0) FROM movimientos_bancarios WHERE Banco = varBANCO)
+    WHERE CONCAT(Banco, '-', Numero) = varBANCO;
+  COMMIT;
+  DO RELEASE_LOCK(vCerrojo);
+END$$
+
 DELIMITER ;

@@ -87,6 +87,17 @@ const std::vector<Target>& targets() {
        "LEFT OUTER JOIN usuarios u ON (u.NumeroIdentificacion = m.Usuario) WHERE m.Id > 0",
        "'DV-', m.Numero, m.Estado, m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce, m.Concepto",
        "m.Fecha", "m.Empresa, m.Sucursal, m.Numero DESC", "m.Empresa", "m.Sucursal", "", kUserName},
+      {"Centros de costo", "SELECT * FROM centros_costo WHERE Id > 0", "Codigo, Nombre, Responsable", "", "Id",
+       "Empresa", "Sucursal"},
+      {"Bancos", "SELECT * FROM bancos WHERE Id > 0", "Numero, Banco", "", "Id", "Empresa", "Sucursal"},
+      {"ChequesPendientes", "SELECT * FROM cheques WHERE Id > 0",
+       "CONCAT_WS('', Estado, Empresa, Sucursal, CuentaCheque, NumeroCheque, TipoDocumentoCruce, '-', "
+       "NumeroDocumentoCruce, CuentaBanco, Tipo) LIKE :Texto",
+       "FechaCheque", "Fecha, Id"},
+      {"ConsignacionesPendientes", "SELECT * FROM consignaciones WHERE Id > 0",
+       "CONCAT_WS('', Estado, Empresa, Sucursal, NumeroConsignacion, TipoDocumentoCruce, '-', "
+       "NumeroDocumentoCruce, CuentaBanco, Tipo) LIKE :Texto",
+       "FechaConsignacion", "Fecha, Id"},
   };
   return all;
 }
