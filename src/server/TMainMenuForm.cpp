@@ -18,6 +18,8 @@
 #include "server/TSeleccionSucursalForm.h"
 #include "server/account_rows.h"
 #include "server/session_register.h"
+#include "treasury/TChequesPendientesForm.h"
+#include "treasury/TConsignacionesPendientesForm.h"
 
 namespace {
 constexpr const char* kNoEncontrado = "No se controntró datos.";
@@ -162,6 +164,15 @@ void TMainMenuForm::tAbreEmpresasTimer() {
   kInfoFecha.setCaption(common::spanishDate(common::today()));
   server::registerSession(context, session().now());
   abrirEmpresaInicial();
+  abrirPendientes();
+}
+
+// What waits for the user after login: cheques and deposits not yet settled. Each window
+// checks its own permission and shows itself only when something is pending.
+void TMainMenuForm::abrirPendientes() {
+  if (session().ended() || !session().loggedIn() || !context.qEmpresa) return;
+  treasury::abrirChequesPendientes(session(), "Principal");
+  treasury::abrirConsignacionesPendientes(session(), "Principal");
 }
 
 // A bound user always lands in the bound company; others in the remembered one, else the

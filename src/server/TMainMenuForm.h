@@ -65,6 +65,7 @@ class TMainMenuForm : public common::MainWindow {
   void placeLoginPanel();
   void tAbreEmpresasTimer();
   void abrirEmpresaInicial();
+  void abrirPendientes();
   void cerrarSinEmpresa(const std::string& motivo);
   void abrirSucursalDeEmpresa(BranchChoice choice);
   void revisarBodega();

@@ -36,6 +36,10 @@
 #include "server/TSeleccionEmpresaForm.h"
 #include "server/TSeleccionSucursalForm.h"
 #include "treasury/TArqueoCajaForm.h"
+#include "treasury/TChequesPendientesForm.h"
+#include "treasury/TConsignacionesPendientesForm.h"
+#include "treasury/TListadoBancosForm.h"
+#include "treasury/TListadoCentrosCostoForm.h"
 
 namespace server {
 
@@ -67,6 +71,10 @@ void productosProximos(ui::Session& s, const MenuEntry&) {
 void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
 void devoluciones(ui::Session& s, const MenuEntry& e) { documents::abrirDevoluciones(s, std::string(e.titulo)); }
 void arqueoCaja(ui::Session& s, const MenuEntry&) { treasury::abrirArqueoCaja(s); }
+void bancos(ui::Session& s, const MenuEntry&) { treasury::abrirBancos(s); }
+void centrosCosto(ui::Session& s, const MenuEntry&) { treasury::abrirCentrosCosto(s); }
+void chequesPendientes(ui::Session& s, const MenuEntry&) { treasury::abrirChequesPendientes(s, "Menu"); }
+void consignacionesPendientes(ui::Session& s, const MenuEntry&) { treasury::abrirConsignacionesPendientes(s, "Menu"); }
 void costoInventario(ui::Session& s, const MenuEntry&) { s.form<TCostoInventarioForm>().show(); }
 void reconstruccion(ui::Session& s, const MenuEntry&) { s.form<TReconstruccionInventarioForm>().show(); }
 void listaEntradas(ui::Session& s, const MenuEntry&) { s.form<TListadoEntradasForm>().show(); }
@@ -241,13 +249,13 @@ const std::vector<MenuModule> kModules = {
       E("Comprobantes de ingreso", VerCrearIngresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE INGRESO",
         "COMPROBANTES DE INGRESO").forDocument(kCI).titled("Administración de comprobantes de ingreso"),
       E("Cheques pendientes por verificar", VerChequesConsignacionesPendientes,
-        "INGRESA A CHEQUES PENDIENTES POR VERIFICAR", "CHEQUES"),
+        "INGRESA A CHEQUES PENDIENTES POR VERIFICAR", "CHEQUES").opening(chequesPendientes),
       E("Consignaciones pendientes por verificar", VerChequesConsignacionesPendientes,
-        "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES"),
+        "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES").opening(consignacionesPendientes),
       E("Cartera que vence esta semana", ConsultarCarteraPorPagar, "INGRESA A CARTERA PENDIENTE", "CARTERA")
           .inMode("Manual"),
       E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA").opening(arqueoCaja),
-      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS")}},
+      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS").opening(bancos)}},
     {"Mas", 300, 24, 0,
      {E("Documentos pendientes por procesar", 0, "INGRESA A TAREAS PENDIENTES", "TAREAS PENDIENTES"),
       E("Órdenes de servicio técnico", VerCrearFacturasVenta, "INGRESA A ADMINISTRACIÓN DE SERVICIOS TÉCNICOS",
@@ -257,8 +265,8 @@ const std::vector<MenuModule> kModules = {
     {"Contabilidad", 300, 24, 24000,
      {E("Plan Único Contable PUC", VerCrearPuc, "INGRESA A ADMINISTRACIÓN DE PUC", "CONTABILIDAD"),
       E("Centros de costo", AdministrarCentrosCosto, "INGRESA A ADMINISTRACIÓN DE CENTROS DE COSTO",
-        "CENTROS DE COSTO"),
-      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS"),
+        "CENTROS DE COSTO").opening(centrosCosto),
+      E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS").opening(bancos),
       E("Parametrización de contabilidad", ParametrizarContabilidad, "INGRESA A PARÁMETROS CONTABLES",
         "CONTABILIDAD"),
       E("Libro de asientos contables", ContabilizarProcesos, "INGRESA A ASIENTOS CONTABLES", "CONTABILIDAD"),

@@ -84,7 +84,9 @@ TEST_F(ReturnRulesTest, QuantitiesCountEveryLineOfThePluOnBothSides) {
   for (const Step& s : steps) {
     auto r = give(key, "p1", s.cantidad);
     EXPECT_EQ(static_cast<bool>(r), s.accepted) << s.cantidad << ": " << r.message;
-    if (!s.accepted) EXPECT_EQ(r.message, "La cantidad a devolver no puede ser mayor a la cantidad del documento");
+    if (!s.accepted) {
+      EXPECT_EQ(r.message, "La cantidad a devolver no puede ser mayor a la cantidad del documento");
+    }
   }
   EXPECT_EQ(returnLineCount(key), 2u);
   EXPECT_EQ(product("P1"), 20 - 7 + 7);
