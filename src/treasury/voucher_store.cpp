@@ -2,41 +2,18 @@
 
 #include <cmath>
 
-#include "common/audit.h"
 #include "common/document_numbering.h"
-#include "common/text_case.h"
 #include "documents/document_payment.h"
 #include "documents/document_transaction.h"
 #include "documents/payment_split.h"
 #include "treasury/voucher_credit.h"
+#include "treasury/voucher_sql.h"
 
 namespace treasury {
 
 namespace {
 
-constexpr const char* kWhere =
-    " WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND Documento = :Documento AND Numero = :Numero";
-
-db::Query& bindKey(db::Query& q, const VoucherRef& ref) {
-  return q.bind("Empresa", ref.empresa)
-      .bind("Sucursal", ref.sucursal)
-      .bind("Documento", ref.documento)
-      .bind("Numero", ref.numero);
-}
-
-db::Query keyed(db::Transaction& tx, const std::string& sql, const VoucherRef& ref, const char* after = "") {
-  db::Query q = tx.query(sql + kWhere + after);
-  bindKey(q, ref);
-  return q;
-}
-
 std::int64_t cents(double value) { return std::llround(value * 100); }
-
-void auditVoucher(db::Transaction& tx, const common::SessionContext& ctx, const VoucherRef& ref,
-                  const std::string& verbo) {
-  const VoucherType& t = voucherType(ref.documento);
-  common::audit(tx, ctx, verbo + " " + common::upperCase(t.nombre), common::upperCase(t.nombres), ref.audited());
-}
 
 bool crossed(db::Transaction& tx, const VoucherRef& ref) {
   return keyed(tx, "SELECT Id FROM comprobantes_detalle_cartera", ref).all().size() > 0;
@@ -52,11 +29,10 @@ void update(db::Transaction& tx, const VoucherRef& ref, const db::Row& head, con
   std::string naturaleza = head.text("Naturaleza");
   if (c.concepto)
     if (auto n = natureOf(ref.documento, *c.concepto)) naturaleza = *n;
-  db::Query q = tx.query(
-      "UPDATE comprobantes_maestro SET Fecha = :Fecha, Concepto = :Concepto, Naturaleza = :Naturaleza, "
-      "Total = :Total, Observaciones = :Observaciones, Tercero = :Tercero, Estado = :Estado" +
-      std::string(kWhere));
-  bindKey(q, ref)
+  keyed(tx,
+        "UPDATE comprobantes_maestro SET Fecha = :Fecha, Concepto = :Concepto, Naturaleza = :Naturaleza, "
+        "Total = :Total, Observaciones = :Observaciones, Tercero = :Tercero, Estado = :Estado",
+        ref)
       .bind("Fecha", c.fecha ? (c.fecha->empty() ? db::Value() : db::Value(*c.fecha)) : head["Fecha"])
       .bind("Concepto", c.concepto.value_or(head.text("Concepto")))
       .bind("Naturaleza", naturaleza)
@@ -104,13 +80,11 @@ VoucherRef createVoucher(const common::SessionContext& ctx, std::string_view cod
 
 std::optional<db::Row> voucherHeader(const common::SessionContext& ctx, const VoucherRef& ref) {
   db::Lease c = ctx.company();
-  db::Query q = c->query("SELECT * FROM comprobantes_maestro" + std::string(kWhere));
-  return bindKey(q, ref).optional();
+  return keyed(*c, "SELECT * FROM comprobantes_maestro", ref).optional();
 }
 
 std::vector<db::Row> voucherCrossings(db::Connection& c, const VoucherRef& ref) {
-  db::Query q = c.query("SELECT * FROM comprobantes_detalle_cartera" + std::string(kWhere) + " ORDER BY Id ASC");
-  return bindKey(q, ref).all();
+  return keyed(c, "SELECT * FROM comprobantes_detalle_cartera", ref, " ORDER BY Id ASC").all();
 }
 
 std::optional<db::Row> lockVoucher(db::Transaction& tx, const VoucherRef& ref, const std::string& otro) {
@@ -174,7 +148,8 @@ std::string effects(db::Transaction& tx, const VoucherRef& ref, const db::Row& h
     auto q = tx.query(std::string("SELECT Id FROM ") + tabla +
                       " WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND TipoDocumentoCruce = :Documento AND "
                       "NumeroDocumentoCruce = :Numero LIMIT 1");
-    if (!bindKey(q, ref).all().empty()) return "tiene cheques o consignaciones relacionados";
+    q.bind("Empresa", ref.empresa).bind("Sucursal", ref.sucursal).bind("Documento", ref.documento);
+    if (!q.bind("Numero", ref.numero).all().empty()) return "tiene cheques o consignaciones relacionados";
   }
   return {};
 }
