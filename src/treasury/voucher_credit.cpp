@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "documents/payment_split.h"
+#include "treasury/open_items.h"
 
 namespace treasury {
 
@@ -16,9 +17,7 @@ std::vector<std::string> lockThirdParties(db::Transaction& tx, std::vector<std::
 }
 
 void refreshCredits(db::Transaction& tx, const std::vector<std::string>& terceros) {
-  // FIXME: refresh CupoDisponible once the open-items computation is merged.
-  (void)tx;
-  (void)terceros;
+  for (const std::string& t : terceros) refreshCredit(tx, t);
 }
 
 }  // namespace treasury

@@ -83,8 +83,8 @@ std::optional<db::Row> voucherHeader(const common::SessionContext& ctx, const Vo
   return keyed(*c, "SELECT * FROM comprobantes_maestro", ref).optional();
 }
 
-std::vector<db::Row> voucherCrossings(db::Connection& c, const VoucherRef& ref) {
-  return keyed(c, "SELECT * FROM comprobantes_detalle_cartera", ref, " ORDER BY Id ASC").all();
+db::Table voucherCrossings(db::Connection& c, const VoucherRef& ref) {
+  return keyed(c, "SELECT * FROM comprobantes_detalle_cartera", ref, " ORDER BY Id ASC").table();
 }
 
 std::optional<db::Row> lockVoucher(db::Transaction& tx, const VoucherRef& ref, const std::string& otro) {

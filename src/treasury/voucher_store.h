@@ -27,7 +27,7 @@ VoucherRef createVoucher(const common::SessionContext& ctx, std::string_view cod
 
 std::optional<db::Row> voucherHeader(const common::SessionContext& ctx, const VoucherRef& ref);
 // Its crossing rows, oldest first.
-std::vector<db::Row> voucherCrossings(db::Connection& c, const VoucherRef& ref);
+db::Table voucherCrossings(db::Connection& c, const VoucherRef& ref);
 
 // What one store changes; unset fields keep their value.
 struct VoucherChange {
