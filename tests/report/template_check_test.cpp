@@ -182,6 +182,19 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
                               "p.PrecioPublico, p.PrecioCredito, p.PrecioMayorista, NULL AS Imagen, "
                               "IF(p.Id % 5 = 0, '', IFNULL(p.CodigoBarras, '')) AS Ean13 "
                               "FROM productos p ORDER BY p.Id LIMIT 32"}});
+  if (name == "Comprobante de egreso" || name == "Comprobante de ingreso") {
+    const std::string codigo = name == "Comprobante de egreso" ? "CE" : "CI";
+    return add({{"Documento", codigo}, {"Numero", "1"}, {"RegimenTributario", "Régimen común"},
+                {"Barcode", "(EMP)" + empresa + "(SUC)" + sucursal + "(NUM)1(DOC)" + codigo}});
+  }
+  if (name == "Informe de comprobantes")
+    return add({{"Documento", "CI"}, {"Titulo", "Informe de Comprobantes de ingreso"}},
+               {{"Comprobantes", "SELECT v.Estado, v.Empresa, v.Sucursal, v.Documento, v.Numero, v.Fecha, v.Hora, "
+                                 "v.Total, v.Concepto, v.Observaciones, '' AS ProcesadoPor, t.NumeroIdentificacion AS "
+                                 "Tercero, t.Nombre AS NombreTercero FROM terceros t CROSS JOIN (SELECT 'Registrada' AS Estado, 'Una' AS "
+                                 "Empresa, 'Centro' AS Sucursal, 'CI' AS Documento, 1 AS Numero, CURDATE() AS Fecha, "
+                                 "CURTIME() AS Hora, 1500.5 AS Total, 'Anticipos' AS Concepto, 'Pago' AS "
+                                 "Observaciones) v"}});
   ADD_FAILURE() << name << ".fr3: the check does not know the variables its screen answers";
   return {};
 }
