@@ -64,7 +64,7 @@ TEST_F(ReceivablesScreensTest, TheReportPrintsWhatIsOwedAndOnlyAnUnfilteredRunRe
   f.click("botonConsultar");
   ASSERT_THAT(s.messages(), testing::IsEmpty());
   EXPECT_EQ(s.form("TReportForm").caption(), "Cartera por cobrar CXC");
-  EXPECT_THAT(pdf(s).filename().string(), testing::StartsWith("Informe de cartera por cobrar CXC "));
+  EXPECT_THAT(viewer(s).entrada().nombreArchivo, testing::StartsWith("Informe de cartera por cobrar CXC "));
   std::string pdf = text(s);
   EXPECT_THAT(pdf, HasSubstr("Tienda La 14"));
   EXPECT_THAT(pdf, HasSubstr("FV-1"));
