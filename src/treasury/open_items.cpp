@@ -241,16 +241,28 @@ double itemBalance(db::Transaction& tx, Side side, const std::string& empresa, c
   return tx.query("SELECT COALESCE(SUM(Saldo), 0) AS Saldo FROM " + scratch().quoted()).one().number("Saldo");
 }
 
+namespace {
+
+std::optional<std::int64_t> lockedThirdParty(db::Transaction& tx, const std::string& tercero) {
+  if (!hasThirdParty(tercero)) return std::nullopt;
+  auto row = tx.query("SELECT Id FROM terceros WHERE NumeroIdentificacion = :Tercero FOR UPDATE")
+                 .bind("Tercero", tercero)
+                 .optional();
+  if (!row) return std::nullopt;
+  return row->integer("Id");
+}
+
+}  // namespace
+
+void lockCredit(db::Transaction& tx, const std::string& tercero) { lockedThirdParty(tx, tercero); }
+
 void refreshCredit(db::Transaction& tx, const std::string& tercero) {
-  if (!hasThirdParty(tercero)) return;
-  auto locked = tx.query("SELECT Id FROM terceros WHERE NumeroIdentificacion = :Tercero FOR UPDATE")
-                    .bind("Tercero", tercero)
-                    .optional();
-  if (!locked) return;
+  auto id = lockedThirdParty(tx, tercero);
+  if (!id) return;
   fillScratch(tx, {Side::Receivables, Reading::Report, {.tercero = tercero}, {}, {}});
   tx.query("UPDATE terceros SET CupoDisponible = Cupo - (SELECT COALESCE(SUM(Saldo), 0) FROM " + scratch().quoted() +
            ") WHERE Id = :Id")
-      .bind("Id", locked->integer("Id"))
+      .bind("Id", *id)
       .execute();
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "db/connection.h"
 #include "db/identifier.h"
@@ -55,9 +56,18 @@ std::size_t fillOpenItems(db::Connection& c, const db::Identifier& table, Side s
 double itemBalance(db::Transaction& tx, Side side, const std::string& empresa, const std::string& sucursal,
                    const std::string& numeroDocumento);
 
-// Locks the third party's terceros row (serialises everything that changes what it owes) and
-// sets CupoDisponible := Cupo - its receivables balance (all its open items, unfiltered, the
-// reports' reading), inside the caller's transaction. Nothing for "", "*" or an unknown number.
+// Every transaction that changes what a customer owes calls lockCredit FIRST, before it writes
+// or locks any row of its own, and refreshCredit before it commits. refreshCredit reads with
+// shared locks: a transaction that locked its rows before queueing on the third party would
+// hold rows the lock's holder must read, and the two would deadlock.
+//
+// Locks the third party's terceros row until the transaction ends. Nothing for "", "*" or an
+// unknown number.
+void lockCredit(db::Transaction& tx, const std::string& tercero);
+
+// Locks the third party's terceros row (lockCredit) and sets CupoDisponible := Cupo - its
+// receivables balance (all its open items, unfiltered, the reports' reading), inside the
+// caller's transaction. Nothing for "", "*" or an unknown number.
 void refreshCredit(db::Transaction& tx, const std::string& tercero);
 
 // The same for every third party at once, in one statement (the receivables report's unfiltered

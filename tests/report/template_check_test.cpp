@@ -128,6 +128,16 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
   if (name == "Informe de auditoria de usuarios")
     return add({{"RegistroAfectado", "%"}, {"ModuloAfectado", "%"}, {"Usuario", "%"}, {"Desde", "2024-01-01"},
                 {"Hasta", "2030-12-31"}});
+  if (name == "Cartera por cobrar" || name == "Cartera por pagar")
+    return add({{"Tercero", "%%"}, {"Vendedor", "%%"}, {"Zona", "%%"}},
+               {{name == "Cartera por cobrar" ? "cxc" : "cxp",
+                 "SELECT CONCAT(m.Documento, '-', m.Numero) AS NumeroDocumento, m.Fecha AS FechaDocumento, "
+                 "m.Vencimiento AS FechaVencimiento, 'Ventas a crédito' AS TipoCredito, m.Total AS TotalDocumento, "
+                 "m.Total AS ValorCredito, 0 AS ValorIngreso, 0 AS Devolucion, m.Total - 5 AS Saldo, "
+                 "GREATEST(DATEDIFF(CURDATE(), m.Vencimiento), 0) AS DiasVencidos, m.Tercero, t.Nombre, "
+                 "t.TelefonoFijo, t.TelefonoMovil, t.Direccion, t.Barrio, t.Ciudad, t.CorreoElectronico, "
+                 "'' AS NombreVendedor FROM documentos_maestro m JOIN terceros t ON t.NumeroIdentificacion = "
+                 "m.Tercero ORDER BY m.Tercero, m.Fecha LIMIT 60"}});
   if (name == "Kardex")
     return add({{"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Plu", "%%"}, {"Saldos", "Por transacción y producto"}},
                {{"stock", kKardexRows}});

@@ -246,6 +246,8 @@ TEST_F(OpenItemsTest, BalancesReadTheLatestCommittedRowsWhateverTheTransactionSa
     treasury::refreshCredit(first, "900");
     first.commit();
   }
+  // Its own snapshot still shows no crossing.
+  EXPECT_EQ(late.query("SELECT COUNT(*) AS n FROM comprobantes_detalle_cartera").one().integer("n"), 0);
   EXPECT_EQ(treasury::itemBalance(late, Side::Receivables, kEmpresa, kSucursal, "FV-1"), 700);
   cross(a, 2, "FV", 2, 200);
   treasury::refreshCredit(late, "900");
