@@ -241,6 +241,17 @@ double itemBalance(db::Transaction& tx, Side side, const std::string& empresa, c
   return tx.query("SELECT COALESCE(SUM(Saldo), 0) AS Saldo FROM " + scratch().quoted()).one().number("Saldo");
 }
 
+ItemBalances itemBalances(db::Transaction& tx, Side side, const std::string& tercero) {
+  ItemBalances balances;
+  if (!hasThirdParty(tercero)) return balances;
+  fillScratch(tx, {side, Reading::Voucher, {.tercero = tercero}, {}, {}});
+  for (const db::Row& row : tx.query("SELECT Empresa, Sucursal, NumeroDocumento, SUM(Saldo) AS Saldo FROM " +
+                                     scratch().quoted() + " GROUP BY Empresa, Sucursal, NumeroDocumento")
+                                .all())
+    balances[{row.text("Empresa"), row.text("Sucursal"), row.text("NumeroDocumento")}] = row.number("Saldo");
+  return balances;
+}
+
 namespace {
 
 std::optional<std::int64_t> lockedThirdParty(db::Transaction& tx, const std::string& tercero) {

@@ -14,9 +14,11 @@
 // everything applied to it.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "db/connection.h"
 #include "db/identifier.h"
@@ -61,6 +63,12 @@ double itemBalance(db::Transaction& tx, Side side, const std::string& empresa, c
 // shared locks: a transaction that locked its rows before queueing on the third party would
 // hold rows the lock's holder must read, and the two would deadlock.
 //
+// The balance now of every item of one third party, summed per document ("FV-12") and keyed by
+// company, branch and document, read as itemBalance reads one: for a crossing of many items,
+// one computation instead of one per item.
+using ItemBalances = std::map<std::tuple<std::string, std::string, std::string>, double>;
+ItemBalances itemBalances(db::Transaction& tx, Side side, const std::string& tercero);
+
 // Locks the third party's terceros row until the transaction ends. Nothing for "", "*" or an
 // unknown number.
 void lockCredit(db::Transaction& tx, const std::string& tercero);

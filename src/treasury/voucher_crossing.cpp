@@ -55,15 +55,16 @@ std::vector<Item> chosenItems(db::Connection& c, const db::Identifier& tabla, co
 using DocumentKey = std::tuple<std::string, std::string, std::string>;
 
 // Each document's balance now, refused when one is below what is paid on it.
-std::optional<std::string> recheck(db::Transaction& tx, Side side, const std::vector<Item>& items,
-                                   std::map<DocumentKey, std::int64_t>& saldos) {
+std::optional<std::string> recheck(db::Transaction& tx, Side side, const std::string& tercero,
+                                   const std::vector<Item>& items, std::map<DocumentKey, std::int64_t>& saldos) {
   std::map<DocumentKey, std::int64_t> pagado;
   for (const Item& i : items) pagado[{i.empresa, i.sucursal, i.numeroDocumento}] += cents(i.estePago);
+  const ItemBalances ahora = itemBalances(tx, side, tercero);
   for (const auto& [key, valor] : pagado) {
-    const auto& [empresa, sucursal, documento] = key;
-    std::int64_t saldo = cents(itemBalance(tx, side, empresa, sucursal, documento));
+    auto found = ahora.find(key);
+    std::int64_t saldo = found == ahora.end() ? 0 : cents(found->second);
     if (valor > saldo)
-      return "El documento " + documento + " ya no tiene ese saldo pendiente: su saldo es ahora " +
+      return "El documento " + std::get<2>(key) + " ya no tiene ese saldo pendiente: su saldo es ahora " +
              ui::formatCell(fromCents(saldo), "$#,##0.00") +
              ". Vuelva a consultar la cartera del tercero y escoja de nuevo los valores.";
     saldos[key] = saldo;
@@ -71,29 +72,36 @@ std::optional<std::string> recheck(db::Transaction& tx, Side side, const std::ve
   return std::nullopt;
 }
 
+// One statement for all the rows: a crossing of hundreds of items is one round trip.
 void writeRows(db::Transaction& tx, const VoucherRef& ref, const std::string& estado, const std::vector<Item>& items,
                std::map<DocumentKey, std::int64_t>& saldos) {
-  for (const Item& i : items) {
+  std::string sql =
+      "INSERT INTO comprobantes_detalle_cartera (Empresa, Sucursal, Documento, Numero, TipoDocumentoCruce, "
+      "NumeroDocumentoCruce, Descripcion, SaldoActual, Valor, NuevoSaldo, Estado) VALUES ";
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const std::string k = std::to_string(n);
+    sql += (n ? ", (" : "(") + (":Empresa" + k) + ", :Sucursal" + k + ", :Documento, :Numero, :Tipo" + k +
+           ", :Cruce" + k + ", :Descripcion" + k + ", :SaldoActual" + k + ", :Valor" + k + ", :NuevoSaldo" + k +
+           ", :Estado)";
+  }
+  db::Query q = tx.query(sql);
+  q.bind("Documento", ref.documento).bind("Numero", ref.numero).bind("Estado", estado);
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const Item& i = items[n];
+    const std::string k = std::to_string(n);
     std::int64_t& saldo = saldos[{i.empresa, i.sucursal, i.numeroDocumento}];
     std::int64_t nuevo = saldo - cents(i.estePago);
-    tx.query("INSERT INTO comprobantes_detalle_cartera (Empresa, Sucursal, Documento, Numero, TipoDocumentoCruce, "
-             "NumeroDocumentoCruce, Descripcion, SaldoActual, Valor, NuevoSaldo, Estado) VALUES (:Empresa, "
-             ":Sucursal, :Documento, :Numero, :Tipo, :NumeroCruce, :Descripcion, :SaldoActual, :Valor, "
-             ":NuevoSaldo, :Estado)")
-        .bind("Empresa", i.empresa)
-        .bind("Sucursal", i.sucursal)
-        .bind("Documento", ref.documento)
-        .bind("Numero", ref.numero)
-        .bind("Tipo", i.numeroDocumento.substr(0, 2))
-        .bind("NumeroCruce", std::stoll(i.numeroDocumento.substr(3)))
-        .bind("Descripcion", (nuevo > 0 ? "Abono cartera " : "Pago cartera ") + i.numeroDocumento)
-        .bind("SaldoActual", fromCents(saldo))
-        .bind("Valor", i.estePago)
-        .bind("NuevoSaldo", fromCents(nuevo))
-        .bind("Estado", estado)
-        .execute();
+    q.bind("Empresa" + k, i.empresa)
+        .bind("Sucursal" + k, i.sucursal)
+        .bind("Tipo" + k, i.numeroDocumento.substr(0, 2))
+        .bind("Cruce" + k, std::stoll(i.numeroDocumento.substr(3)))
+        .bind("Descripcion" + k, (nuevo > 0 ? "Abono cartera " : "Pago cartera ") + i.numeroDocumento)
+        .bind("SaldoActual" + k, fromCents(saldo))
+        .bind("Valor" + k, i.estePago)
+        .bind("NuevoSaldo" + k, fromCents(nuevo));
     saldo = nuevo;
   }
+  q.execute();
 }
 
 }  // namespace
@@ -162,7 +170,7 @@ documents::Outcome crossVoucher(const common::SessionContext& ctx, const Voucher
       return refused("La suma de los abonos no puede ser mayor al valor del comprobante (" +
                      ui::formatCell(head->number("Total"), "$#,##0.00") + ").");
     std::map<DocumentKey, std::int64_t> saldos;
-    if (auto why = recheck(tx, sideOf(ref), items, saldos)) return refused(*why);
+    if (auto why = recheck(tx, sideOf(ref), head->text("Tercero"), items, saldos)) return refused(*why);
     writeRows(tx, ref, head->text("Estado"), items, saldos);
     keyed(tx,
           "UPDATE comprobantes_maestro SET Cruzado = 'Si', Observaciones = IF(Observaciones = '', 'Pagos cartera', "

@@ -87,13 +87,11 @@ db::Table voucherCrossings(db::Connection& c, const VoucherRef& ref) {
   return keyed(c, "SELECT * FROM comprobantes_detalle_cartera", ref, " ORDER BY Id ASC").table();
 }
 
+// Locking reads only, until the third parties are locked: the transaction's first plain read
+// comes after, so it sees whatever changed what they owe before.
 std::optional<db::Row> lockVoucher(db::Transaction& tx, const VoucherRef& ref, const std::string& otro) {
-  auto plain = keyed(tx, "SELECT Tercero FROM comprobantes_maestro", ref).optional();
-  if (!plain) return std::nullopt;
-  lockThirdParties(tx, {plain->text("Tercero"), otro});
   auto head = keyed(tx, "SELECT * FROM comprobantes_maestro", ref, " FOR UPDATE").optional();
-  // Another session gave it another third party meanwhile: that one is locked too.
-  if (head && head->text("Tercero") != plain->text("Tercero")) lockThirdParties(tx, {head->text("Tercero")});
+  if (head) lockThirdParties(tx, {head->text("Tercero"), otro});
   return head;
 }
 

@@ -55,8 +55,9 @@ void leaveVoucher(const common::SessionContext& ctx, const VoucherRef& ref);
 // the header and its voided crossing rows go together.
 documents::Outcome deleteVoucher(const common::SessionContext& ctx, const VoucherRef& ref);
 
-// The voucher's header locked, its third parties (as stored and `otro`) locked before it, in
-// one order, so that crossings and stores of one customer queue instead of deadlocking.
+// The voucher's header locked, then its third parties (as stored and `otro`) in one order, so
+// that everything changing what a third party owes queues on it. Call it before any other read
+// of the transaction.
 std::optional<db::Row> lockVoucher(db::Transaction& tx, const VoucherRef& ref, const std::string& otro = {});
 
 }  // namespace treasury
