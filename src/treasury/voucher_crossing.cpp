@@ -1,5 +1,6 @@
 #include "treasury/voucher_crossing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -72,36 +73,42 @@ std::optional<std::string> recheck(db::Transaction& tx, Side side, const std::st
   return std::nullopt;
 }
 
-// One statement for all the rows: a crossing of hundreds of items is one round trip.
+// A statement per thousand rows: a crossing of hundreds of items is one round trip, and no
+// statement nears the server's limit of bound values.
+constexpr std::size_t kRowsPerStatement = 1000;
+
 void writeRows(db::Transaction& tx, const VoucherRef& ref, const std::string& estado, const std::vector<Item>& items,
                std::map<DocumentKey, std::int64_t>& saldos) {
-  std::string sql =
-      "INSERT INTO comprobantes_detalle_cartera (Empresa, Sucursal, Documento, Numero, TipoDocumentoCruce, "
-      "NumeroDocumentoCruce, Descripcion, SaldoActual, Valor, NuevoSaldo, Estado) VALUES ";
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    const std::string k = std::to_string(n);
-    sql += (n ? ", (" : "(") + (":Empresa" + k) + ", :Sucursal" + k + ", :Documento, :Numero, :Tipo" + k +
-           ", :Cruce" + k + ", :Descripcion" + k + ", :SaldoActual" + k + ", :Valor" + k + ", :NuevoSaldo" + k +
-           ", :Estado)";
+  for (std::size_t from = 0; from < items.size(); from += kRowsPerStatement) {
+    const std::size_t to = std::min(items.size(), from + kRowsPerStatement);
+    std::string sql =
+        "INSERT INTO comprobantes_detalle_cartera (Empresa, Sucursal, Documento, Numero, TipoDocumentoCruce, "
+        "NumeroDocumentoCruce, Descripcion, SaldoActual, Valor, NuevoSaldo, Estado) VALUES ";
+    for (std::size_t n = from; n < to; ++n) {
+      const std::string k = std::to_string(n);
+      sql += (n > from ? ", (" : "(") + (":Empresa" + k) + ", :Sucursal" + k + ", :Documento, :Numero, :Tipo" + k +
+             ", :Cruce" + k + ", :Descripcion" + k + ", :SaldoActual" + k + ", :Valor" + k + ", :NuevoSaldo" + k +
+             ", :Estado)";
+    }
+    db::Query q = tx.query(sql);
+    q.bind("Documento", ref.documento).bind("Numero", ref.numero).bind("Estado", estado);
+    for (std::size_t n = from; n < to; ++n) {
+      const Item& i = items[n];
+      const std::string k = std::to_string(n);
+      std::int64_t& saldo = saldos[{i.empresa, i.sucursal, i.numeroDocumento}];
+      std::int64_t nuevo = saldo - cents(i.estePago);
+      q.bind("Empresa" + k, i.empresa)
+          .bind("Sucursal" + k, i.sucursal)
+          .bind("Tipo" + k, i.numeroDocumento.substr(0, 2))
+          .bind("Cruce" + k, std::stoll(i.numeroDocumento.substr(3)))
+          .bind("Descripcion" + k, (nuevo > 0 ? "Abono cartera " : "Pago cartera ") + i.numeroDocumento)
+          .bind("SaldoActual" + k, fromCents(saldo))
+          .bind("Valor" + k, i.estePago)
+          .bind("NuevoSaldo" + k, fromCents(nuevo));
+      saldo = nuevo;
+    }
+    q.execute();
   }
-  db::Query q = tx.query(sql);
-  q.bind("Documento", ref.documento).bind("Numero", ref.numero).bind("Estado", estado);
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    const Item& i = items[n];
-    const std::string k = std::to_string(n);
-    std::int64_t& saldo = saldos[{i.empresa, i.sucursal, i.numeroDocumento}];
-    std::int64_t nuevo = saldo - cents(i.estePago);
-    q.bind("Empresa" + k, i.empresa)
-        .bind("Sucursal" + k, i.sucursal)
-        .bind("Tipo" + k, i.numeroDocumento.substr(0, 2))
-        .bind("Cruce" + k, std::stoll(i.numeroDocumento.substr(3)))
-        .bind("Descripcion" + k, (nuevo > 0 ? "Abono cartera " : "Pago cartera ") + i.numeroDocumento)
-        .bind("SaldoActual" + k, fromCents(saldo))
-        .bind("Valor" + k, i.estePago)
-        .bind("NuevoSaldo" + k, fromCents(nuevo));
-    saldo = nuevo;
-  }
-  q.execute();
 }
 
 }  // namespace
