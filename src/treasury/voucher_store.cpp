@@ -105,7 +105,9 @@ documents::Outcome storeVoucher(const common::SessionContext& ctx, const Voucher
                                          "Este comprobante ya está cruzado con otros documentos y no se puede editar");
     update(tx, ref, *head, change);
     auditVoucher(tx, ctx, ref, modo == documents::Modo::Creando ? "CREA" : "EDITA");
-    refreshCredits(tx, lockThirdParties(tx, {head->text("Tercero"), change.tercero.value_or("")}));
+    // Remarks and date change nothing the third party owes.
+    if (change.total || change.concepto || change.estado || change.tercero)
+      refreshCredits(tx, lockThirdParties(tx, {head->text("Tercero"), change.tercero.value_or("")}));
     return {};
   });
 }
