@@ -98,6 +98,19 @@ const std::vector<Target>& targets() {
        "CONCAT_WS('', Estado, Empresa, Sucursal, NumeroConsignacion, TipoDocumentoCruce, '-', "
        "NumeroDocumentoCruce, CuentaBanco, Tipo) LIKE :Texto",
        "FechaConsignacion", "Fecha, Id"},
+      {"Comprobantes",
+       "SELECT m.*, IFNULL(u.Nombre, '') AS ProcesadoPor, IFNULL(t.Nombre, '') AS NombreTercero "
+       "FROM comprobantes_maestro m LEFT JOIN usuarios u ON u.NumeroIdentificacion = m.Usuario "
+       "LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero WHERE m.Numero > 0",
+       "m.Documento, '-', m.Numero, m.Estado, m.Concepto, m.Observaciones, m.Tercero", "m.Fecha",
+       "m.Empresa, m.Sucursal, m.Documento, m.Numero DESC", "m.Empresa", "m.Sucursal", "m.Documento",
+       std::string(kUserName) +
+           " OR m.Tercero IN (SELECT NumeroIdentificacion FROM terceros WHERE Nombre LIKE :Texto)"},
+      // The crossings of the listing's vouchers only, and of the company and branch a bound
+      // user sees, as on the list's own tab.
+      {"Comprobantes cartera", "SELECT m.* FROM comprobantes_detalle_cartera m WHERE m.Numero > 0",
+       "m.Documento, '-', m.Numero, m.TipoDocumentoCruce, '-', m.NumeroDocumentoCruce, m.Descripcion", "",
+       "m.Empresa, m.Sucursal, m.Documento, m.Numero DESC", "m.Empresa", "m.Sucursal", "m.Documento"},
   };
   return all;
 }

@@ -1,8 +1,4 @@
 #include "documents/TFormaPagoDocumentosConsignacionFormularioForm.h"
 
 TFormaPagoDocumentosConsignacionFormularioForm::TFormaPagoDocumentosConsignacionFormularioForm(ui::Session& session)
-    : InstrumentEntryForm(session, payments::kConsignaciones,
-                          {.caption = "Crear consignación",
-                           .numero = "Número consignación:",
-                           .valor = "Valor consignación:",
-                           .fecha = "Fecha consignación:"}) {}
+    : InstrumentEntryForm(session, payments::kConsignaciones) {}

@@ -8,6 +8,7 @@
 #include "documents/lines.h"
 #include "documents/numbering.h"
 #include "documents/stock_effect.h"
+#include "treasury/credit.h"
 
 namespace documents {
 
@@ -135,6 +136,8 @@ void linkSource(db::Transaction& tx, const DocumentKey& source, const DocumentKe
 
 Conversion convertIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& source,
                      std::string_view targetCodigo) {
+  // The invoice of a delivery note changes what its customer owes as well.
+  if (treasury::owedByCustomers(targetCodigo)) treasury::lockThirdPartyOf(tx, source);
   auto from = lockHeader(tx, source);
   if (!from) return {missing(source), {}};
   if (from->text("Estado") == "Anulada")
@@ -154,6 +157,8 @@ Conversion convertIn(db::Transaction& tx, const common::SessionContext& ctx, con
   if (Outcome r = copyLines(tx, ctx, source, target, moves); !r) return {r, {}};
   totalize(tx, target);
   linkSource(tx, source, target);
+  // An invoiced delivery note stops being owed and its invoice starts: the sum may change.
+  treasury::refreshCreditOfDocument(tx, target.documento, from->text("Tercero"));
   auditHeader(tx, ctx, target, Modo::Creando);
   auditHeader(tx, ctx, source, Modo::Editando);
   return {{}, target};

@@ -1,6 +1,7 @@
 #include "documents/document_payment.h"
 
 #include "documents/document_transaction.h"
+#include "treasury/credit.h"
 
 namespace documents {
 
@@ -42,6 +43,7 @@ void storePayment(db::Transaction& tx, const DocumentKey& key, const payments::R
 PaymentRegistration registerPayment(const common::SessionContext& ctx, const DocumentKey& key,
                                     const payments::Amounts& typed, const std::string& observaciones, Modo modo) {
   return inTransaction(ctx, [&](db::Transaction& tx) -> PaymentRegistration {
+    treasury::lockCreditOfDocument(tx, key);
     auto head = lockHeader(tx, key);
     if (!head) return {missing(key)};
     if (head->text("Estado") == "Anulada") return {voided(key)};
@@ -51,6 +53,8 @@ PaymentRegistration registerPayment(const common::SessionContext& ctx, const Doc
     if (r.refusal)
       return {.outcome = Outcome::refused(Refusal::Datos, *r.refusal), .split = r.split, .sinCupo = true};
     storePayment(tx, key, r, observaciones);
+    // The relative update above answered the credit check; what is owed now decides the rest.
+    treasury::refreshCreditOfDocument(tx, key.documento, head->text("Tercero"));
     auditHeader(tx, ctx, key, modo);
     return {{}, r.split};
   });

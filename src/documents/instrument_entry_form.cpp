@@ -17,11 +17,21 @@ std::vector<std::string> conSeleccione(std::vector<std::string> items) {
 }
 
 std::int64_t cents(double value) { return std::llround(value * 100); }
+
+// Captions of the window and of its number, value and date boxes.
+struct Captions {
+  const char *caption, *numero, *valor, *fecha;
+};
+Captions captionsOf(const payments::Instrument& instrument) {
+  if (&instrument == &payments::kCheques)
+    return {"Crear cheque", "Número de cheque:", "Valor del cheque:", "Fecha del cheque:"};
+  return {"Crear consignación", "Número consignación:", "Valor consignación:", "Fecha consignación:"};
+}
 }  // namespace
 
-InstrumentEntryForm::InstrumentEntryForm(ui::Session& session, const payments::Instrument& instrument,
-                                         const Captions& captions)
+InstrumentEntryForm::InstrumentEntryForm(ui::Session& session, const payments::Instrument& instrument)
     : ui::Form(session), instrument_(instrument) {
+  const Captions captions = captionsOf(instrument);
   setCaption(captions.caption);
   setModal(true);
   setBounds(-1, -1, 520, 300);

@@ -33,11 +33,8 @@ class InstrumentEntryForm : public ui::Form {
   ui::Button botonGuardar{*this, "botonGuardar", "Guardar"};
 
  protected:
-  // Captions of the number, value and date boxes ("Número de cheque:", ...).
-  struct Captions {
-    std::string caption, numero, valor, fecha;
-  };
-  InstrumentEntryForm(ui::Session& session, const payments::Instrument& instrument, const Captions& captions);
+  // The captions follow the instrument.
+  InstrumentEntryForm(ui::Session& session, const payments::Instrument& instrument);
 
  private:
   void editNumeroExit();

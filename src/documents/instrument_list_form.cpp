@@ -6,18 +6,49 @@
 #include "common/session_context.h"
 #include "common/toolbar.h"
 
-InstrumentListForm::InstrumentListForm(ui::Session& session, const payments::Instrument& instrument,
-                                       std::string caption, std::string titulo, std::vector<ui::Column> columns)
+namespace {
+
+struct Shape {
+  const char* caption;
+  const char* titulo;
+  std::vector<ui::Column> columns;
+};
+
+Shape shapeOf(const payments::Instrument& instrument) {
+  constexpr const char* kMoneda = "$#,##0.00";
+  if (&instrument == &payments::kCheques)
+    return {"Listado de Cheques",
+            "Gestión de cheques",
+            {{.field = "BancoCheque", .title = "Banco del cheque", .width = 160},
+             {.field = "CuentaCheque", .title = "Cuenta del cheque", .width = 130},
+             {.field = "NumeroCheque", .title = "Numero del cheque", .width = 130},
+             {.field = "ValorCheque", .title = "Valor del cheque", .width = 130, .align = ui::Align::Right,
+              .format = kMoneda},
+             {.field = "FechaCheque", .title = "Fecha del cheque", .width = 110, .format = "dd/MM/yyyy"},
+             {.field = "CuentaBanco", .title = "Banco - cuenta destino", .width = 190}}};
+  return {"Listado de Consignaciones",
+          "Gestión de consignaciones",
+          {{.field = "NumeroConsignacion", .title = "Numero consignación", .width = 160},
+           {.field = "ValorConsignacion", .title = "Valor consignación", .width = 150, .align = ui::Align::Right,
+            .format = kMoneda},
+           {.field = "FechaConsignacion", .title = "Fecha consignación", .width = 130, .format = "dd/MM/yyyy"},
+           {.field = "CuentaBanco", .title = "Banco - cuenta destino", .width = 220}}};
+}
+
+}  // namespace
+
+InstrumentListForm::InstrumentListForm(ui::Session& session, const payments::Instrument& instrument)
     : ui::Form(session), instrument_(instrument) {
-  setCaption(std::move(caption));
+  Shape shape = shapeOf(instrument);
+  setCaption(shape.caption);
   setModal(true);
   setBounds(-1, -1, 900, 480);
-  labelTitulo.setCaption(std::move(titulo));
+  labelTitulo.setCaption(shape.titulo);
   labelTitulo.setBounds(8, common::kToolbarTop, 300, 24);
   labelTitulo.setBold(true);
   common::placeToolbar({&botonNuevo, &botonEditar, &botonEliminar, &botonSalir}, common::kToolbarTop + 30);
   gListado.setBounds(8, common::kToolbarBottom + 30, 880, 360);
-  gListado.setColumns(std::move(columns));
+  gListado.setColumns(std::move(shape.columns));
   gListado.setKeyField("Id");
   botonNuevo.setHint("Crear nuevo registro");
   botonEliminar.setHint("Eliminar registro seleccionado (Supr)");

@@ -25,8 +25,8 @@ class InstrumentListForm : public ui::Form {
   ui::Timer timerActiva{*this, "timerActiva", std::chrono::milliseconds(1000), ui::Timer::Disabled};
 
  protected:
-  InstrumentListForm(ui::Session& session, const payments::Instrument& instrument, std::string caption,
-                     std::string titulo, std::vector<ui::Column> columns);
+  // The caption, header and columns follow the instrument.
+  InstrumentListForm(ui::Session& session, const payments::Instrument& instrument);
   // The entry window of the same instrument.
   virtual InstrumentEntryForm& entrada() = 0;
 

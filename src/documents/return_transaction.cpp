@@ -6,6 +6,7 @@
 #include "common/audit.h"
 #include "common/text_case.h"
 #include "inventory/stock.h"
+#include "treasury/open_items.h"
 
 namespace documents {
 
@@ -159,9 +160,7 @@ std::optional<std::string> returnThirdParty(db::Transaction& tx, const db::Row& 
 }
 
 void returnOwedChanged(db::Transaction& tx, const db::Row& returnHeader) {
-  auto tercero = returnThirdParty(tx, returnHeader);
-  if (!tercero) return;
-  // FIXME: the third party's available credit is recomputed here once receivables offer it.
+  if (auto tercero = returnThirdParty(tx, returnHeader)) treasury::refreshCredit(tx, *tercero);
 }
 
 }  // namespace documents

@@ -4,6 +4,7 @@
 #include "documents/document_transaction.h"
 #include "documents/lifecycle.h"
 #include "documents/stock_effect.h"
+#include "treasury/credit.h"
 
 namespace documents {
 
@@ -41,6 +42,7 @@ Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, co
                       std::string_view estado, Modo modo) {
   if (estado != "Registrada" && estado != "Anulada")
     return Outcome::refused(Refusal::Datos, "Estado no válido: " + std::string(estado));
+  treasury::lockCreditOfDocument(tx, key);
   auto head = lockHeader(tx, key);
   if (!head) return missing(key);
   std::string previo = head->text("Estado");
@@ -59,6 +61,7 @@ Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, co
       .bind("Documento", key.documento)
       .bind("Numero", key.numero)
       .execute();
+  treasury::refreshCreditOfDocument(tx, key.documento, head->text("Tercero"));
   auditHeader(tx, ctx, key, modo);
   return {};
 }

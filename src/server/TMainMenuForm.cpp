@@ -18,6 +18,7 @@
 #include "server/TSeleccionSucursalForm.h"
 #include "server/account_rows.h"
 #include "server/session_register.h"
+#include "treasury/TCarteraPendienteForm.h"
 #include "treasury/TChequesPendientesForm.h"
 #include "treasury/TConsignacionesPendientesForm.h"
 
@@ -167,12 +168,14 @@ void TMainMenuForm::tAbreEmpresasTimer() {
   abrirPendientes();
 }
 
-// What waits for the user after login: cheques and deposits not yet settled. Each window
-// checks its own permission and shows itself only when something is pending.
+// What waits for the user after login: cheques and deposits not yet settled, and what falls
+// due this week. Each window checks its own permission and shows itself only when something
+// is pending.
 void TMainMenuForm::abrirPendientes() {
   if (session().ended() || !session().loggedIn() || !context.qEmpresa) return;
   treasury::abrirChequesPendientes(session(), "Principal");
   treasury::abrirConsignacionesPendientes(session(), "Principal");
+  treasury::abrirCarteraPendiente(session(), true);
 }
 
 // A bound user always lands in the bound company; others in the remembered one, else the

@@ -36,10 +36,13 @@
 #include "server/TSeleccionEmpresaForm.h"
 #include "server/TSeleccionSucursalForm.h"
 #include "treasury/TArqueoCajaForm.h"
+#include "treasury/TCarteraForm.h"
+#include "treasury/TCarteraPendienteForm.h"
 #include "treasury/TChequesPendientesForm.h"
 #include "treasury/TConsignacionesPendientesForm.h"
 #include "treasury/TListadoBancosForm.h"
 #include "treasury/TListadoCentrosCostoForm.h"
+#include "treasury/voucher_openers.h"
 
 namespace server {
 
@@ -72,6 +75,15 @@ void kardex(ui::Session& s, const MenuEntry&) { s.form<TKardexForm>().show(); }
 void devoluciones(ui::Session& s, const MenuEntry& e) { documents::abrirDevoluciones(s, std::string(e.titulo)); }
 void arqueoCaja(ui::Session& s, const MenuEntry&) { treasury::abrirArqueoCaja(s); }
 void bancos(ui::Session& s, const MenuEntry&) { treasury::abrirBancos(s); }
+// The role of a receivables entry is that of its document context.
+void cartera(ui::Session& s, const MenuEntry& e) {
+  treasury::abrirCartera(s, std::string(e.documento.tercero), std::string(e.titulo));
+}
+void carteraPendiente(ui::Session& s, const MenuEntry&) { treasury::abrirCarteraPendiente(s, false); }
+void comprobantes(ui::Session& s, const MenuEntry& e) { treasury::abrirComprobantes(s, std::string(e.documento.codigo)); }
+void nuevoComprobante(ui::Session& s, const MenuEntry& e) {
+  treasury::nuevoComprobante(s, std::string(e.documento.codigo));
+}
 void centrosCosto(ui::Session& s, const MenuEntry&) { treasury::abrirCentrosCosto(s); }
 void chequesPendientes(ui::Session& s, const MenuEntry&) { treasury::abrirChequesPendientes(s, "Menu"); }
 void consignacionesPendientes(ui::Session& s, const MenuEntry&) { treasury::abrirConsignacionesPendientes(s, "Menu"); }
@@ -245,15 +257,17 @@ const std::vector<MenuModule> kModules = {
           .opening(ventaProductos)}},
     {"Caja", 400, 25, 6000,
      {E("Comprobantes de egreso", VerCrearEgresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE EGRESO",
-        "COMPROBANTES DE EGRESO").forDocument(kCE).titled("Administración de comprobantes de egreso"),
+        "COMPROBANTES DE EGRESO").forDocument(kCE).titled("Administración de comprobantes de egreso")
+          .opening(comprobantes),
       E("Comprobantes de ingreso", VerCrearIngresos, "INGRESA A ADMINISTRACIÓN DE COMPROBANTES DE INGRESO",
-        "COMPROBANTES DE INGRESO").forDocument(kCI).titled("Administración de comprobantes de ingreso"),
+        "COMPROBANTES DE INGRESO").forDocument(kCI).titled("Administración de comprobantes de ingreso")
+          .opening(comprobantes),
       E("Cheques pendientes por verificar", VerChequesConsignacionesPendientes,
         "INGRESA A CHEQUES PENDIENTES POR VERIFICAR", "CHEQUES").opening(chequesPendientes),
       E("Consignaciones pendientes por verificar", VerChequesConsignacionesPendientes,
         "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES").opening(consignacionesPendientes),
       E("Cartera que vence esta semana", ConsultarCarteraPorPagar, "INGRESA A CARTERA PENDIENTE", "CARTERA")
-          .inMode("Manual"),
+          .inMode("Manual").opening(carteraPendiente),
       E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA").opening(arqueoCaja),
       E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS").opening(bancos)}},
     {"Mas", 300, 24, 0,
@@ -277,12 +291,14 @@ const std::vector<MenuModule> kModules = {
 const std::vector<MenuModule> kSubModules = {
     {"Compras", 300, 28, 4000,
      {E("Consulta", ConsultarCarteraPorPagar, "INGRESA A CONSULTA DE CARTERA POR PAGAR", "CARTERA POR PAGAR")
-          .forDocument(kProveedor).titled("Consulta cartera por pagar CXP"),
-      E("Crear comprobante de egreso por pago CXP", CrearPagosProveedores).forDocument(kCE).inMode("Creando")}},
+          .forDocument(kProveedor).titled("Consulta cartera por pagar CXP").opening(cartera),
+      E("Crear comprobante de egreso por pago CXP", CrearPagosProveedores).forDocument(kCE).inMode("Creando")
+          .opening(nuevoComprobante)}},
     {"Ventas", 300, 28, 4000,
      {E("Consulta", ConsultarCarteraPorCobrar, "INGRESA A CONSULTA DE CARTERA POR COBRAR", "CARTERA POR COBRAR")
-          .forDocument(kCliente),
-      E("Crear comprobante de ingreso por recaudo CXC", CrearPagosClientes).forDocument(kCI).inMode("Creando")}},
+          .forDocument(kCliente).opening(cartera),
+      E("Crear comprobante de ingreso por recaudo CXC", CrearPagosClientes).forDocument(kCI).inMode("Creando")
+          .opening(nuevoComprobante)}},
     {"Mas", 300, 28, 4000,
      {E("Informe de pérdidas y ganancias P&G", VerPerdidasGanancias, "CONSULTA INFORME DE PERDIDAS Y GANANCIAS",
         "INFORMES GERENCIALES"),

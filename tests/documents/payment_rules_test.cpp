@@ -47,7 +47,7 @@ class PaymentRulesTest : public DocumentRulesTest {
   }
   void setCupo(double cupo) {
     db().query("INSERT INTO terceros (Categoria, NumeroIdentificacion, Nombre, Cupo, CupoDisponible) VALUES "
-               "('Cliente', '800', 'Tienda La 14', :Cupo, :Cupo) ON DUPLICATE KEY UPDATE CupoDisponible = :Cupo")
+               "('Cliente', '800', 'Tienda La 14', :Cupo, :Cupo) ON DUPLICATE KEY UPDATE Cupo = :Cupo, CupoDisponible = :Cupo")
         .bind("Cupo", cupo)
         .execute();
   }

@@ -128,6 +128,16 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
   if (name == "Informe de auditoria de usuarios")
     return add({{"RegistroAfectado", "%"}, {"ModuloAfectado", "%"}, {"Usuario", "%"}, {"Desde", "2024-01-01"},
                 {"Hasta", "2030-12-31"}});
+  if (name == "Cartera por cobrar" || name == "Cartera por pagar")
+    return add({{"Tercero", "%%"}, {"Vendedor", "%%"}, {"Zona", "%%"}},
+               {{name == "Cartera por cobrar" ? "cxc" : "cxp",
+                 "SELECT CONCAT(m.Documento, '-', m.Numero) AS NumeroDocumento, m.Fecha AS FechaDocumento, "
+                 "m.Vencimiento AS FechaVencimiento, 'Ventas a crédito' AS TipoCredito, m.Total AS TotalDocumento, "
+                 "m.Total AS ValorCredito, 0 AS ValorIngreso, 0 AS Devolucion, m.Total - 5 AS Saldo, "
+                 "GREATEST(DATEDIFF(CURDATE(), m.Vencimiento), 0) AS DiasVencidos, m.Tercero, t.Nombre, "
+                 "t.TelefonoFijo, t.TelefonoMovil, t.Direccion, t.Barrio, t.Ciudad, t.CorreoElectronico, "
+                 "'' AS NombreVendedor FROM documentos_maestro m JOIN terceros t ON t.NumeroIdentificacion = "
+                 "m.Tercero ORDER BY m.Tercero, m.Fecha LIMIT 60"}});
   if (name == "Kardex")
     return add({{"Grupo", "Todos"}, {"Bodega", "Todas"}, {"Plu", "%%"}, {"Saldos", "Por transacción y producto"}},
                {{"stock", kKardexRows}});
@@ -202,6 +212,19 @@ ScreenAnswers listAnswers(const std::string& name, const std::string& empresa, c
                  "UNION ALL SELECT 'ENTRADAS', 2, 'VENTAS EN EFECTIVO', 119000, 1 "
                  "UNION ALL SELECT 'ENTRADAS', 8, 'COMPROBANTES DE INGRESO EN EFECTIVO Cartera ventas', 5000, 1 "
                  "UNION ALL SELECT 'SALIDAS', 2, 'DEVOLUCIONES EN EFECTIVO', 2380, 1"}});
+  if (name == "Comprobante de egreso" || name == "Comprobante de ingreso") {
+    const std::string codigo = name == "Comprobante de egreso" ? "CE" : "CI";
+    return add({{"Documento", codigo}, {"Numero", "1"}, {"RegimenTributario", "Régimen común"},
+                {"Barcode", "(EMP)" + empresa + "(SUC)" + sucursal + "(NUM)1(DOC)" + codigo}});
+  }
+  if (name == "Informe de comprobantes")
+    return add({{"Documento", "CI"}, {"Titulo", "Informe de Comprobantes de ingreso"}},
+               {{"Comprobantes", "SELECT v.Estado, v.Empresa, v.Sucursal, v.Documento, v.Numero, v.Fecha, v.Hora, "
+                                 "v.Total, v.Concepto, v.Observaciones, '' AS ProcesadoPor, t.NumeroIdentificacion AS "
+                                 "Tercero, t.Nombre AS NombreTercero FROM terceros t CROSS JOIN (SELECT 'Registrada' AS Estado, 'Una' AS "
+                                 "Empresa, 'Centro' AS Sucursal, 'CI' AS Documento, 1 AS Numero, CURDATE() AS Fecha, "
+                                 "CURTIME() AS Hora, 1500.5 AS Total, 'Anticipos' AS Concepto, 'Pago' AS "
+                                 "Observaciones) v"}});
   ADD_FAILURE() << name << ".fr3: the check does not know the variables its screen answers";
   return {};
 }
