@@ -7,9 +7,11 @@ namespace treasury {
 bool owedByCustomers(std::string_view documento) { return documento == "RV" || documento == "FV"; }
 
 void lockThirdPartyOf(db::Transaction& tx, const documents::DocumentKey& key) {
-  // A plain read: the header is locked after the third party, never before.
+  // A shared lock, not a plain read: a plain read would fix the transaction's snapshot before
+  // the locks it waits for. Shared, so that the holder of the third party may still read the
+  // header while this waits for it.
   auto head = tx.query("SELECT Tercero FROM documentos_maestro WHERE Empresa = :Empresa AND Sucursal = :Sucursal AND "
-                       "Documento = :Documento AND Numero = :Numero")
+                       "Documento = :Documento AND Numero = :Numero LOCK IN SHARE MODE")
                   .bind("Empresa", key.empresa)
                   .bind("Sucursal", key.sucursal)
                   .bind("Documento", key.documento)

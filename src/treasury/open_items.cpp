@@ -85,16 +85,48 @@ std::string conditions(const Selection& s, const FilterColumns& on, Statement& s
   return sql;
 }
 
-// What was paid (Registrada crossings) against the row `alias` of code and number columns.
+// What was paid (Registrada crossings) against the row `alias` of code and number columns. The
+// index is named: right after a large load the server's statistics may still call the table
+// empty, and a scan per document would take minutes.
 std::string paid(const char* alias) {
   std::string a(alias);
-  return "(SELECT COALESCE(SUM(c.Valor), 0) FROM comprobantes_detalle_cartera c WHERE c.Empresa = " + a +
+  return "(SELECT COALESCE(SUM(c.Valor), 0) FROM comprobantes_detalle_cartera c "
+         "FORCE INDEX (ix_comprobantes_detalle_cartera_cruce) WHERE c.Empresa = " + a +
          ".Empresa AND c.Sucursal = " + a + ".Sucursal AND c.TipoDocumentoCruce = " + a +
          ".Documento AND c.NumeroDocumentoCruce = " + a + ".Numero AND c.Estado = 'Registrada')";
 }
 
+// A few documents (one third party, one document) look their payments and returns up one by
+// one, reading and locking only their own rows; every document at once sums each table once.
+bool selective(const Selection& s) { return !s.filter.tercero.empty() || s.item.has_value(); }
+
+std::string applied(const Selection& s) {
+  if (!selective(s)) return "COALESCE(pg.Valor, 0) AS Pagos, COALESCE(dv.Total, 0) AS Devueltos FROM documentos_maestro d ";
+  return paid("d") +
+         " AS Pagos, (SELECT COALESCE(SUM(v.Total), 0) FROM devoluciones_maestro v "
+         "FORCE INDEX (ix_devoluciones_maestro_cruce) WHERE v.Empresa = d.Empresa "
+         "AND v.Sucursal = d.Sucursal AND v.TipoDocumentoCruce = d.Documento AND v.NumeroDocumentoCruce = "
+         "d.Numero AND v.Estado = 'Registrada') AS Devueltos FROM documentos_maestro d ";
+}
+
+std::string appliedJoins(const Selection& s) {
+  if (selective(s)) return "";
+  auto sums = [](const char* table, const char* column, const char* alias) {
+    std::string a(alias);
+    return std::string("LEFT JOIN (SELECT Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce, SUM(") + column +
+           ") AS " + column + " FROM " + table +
+           " WHERE Estado = 'Registrada' GROUP BY Empresa, Sucursal, TipoDocumentoCruce, NumeroDocumentoCruce) " + a +
+           " ON " + a + ".Empresa = d.Empresa AND " + a + ".Sucursal = d.Sucursal AND " + a +
+           ".TipoDocumentoCruce = d.Documento AND " + a + ".NumeroDocumentoCruce = d.Numero ";
+  };
+  return sums("comprobantes_detalle_cartera", "Valor", "pg") + sums("devoluciones_maestro", "Total", "dv");
+}
+
 // One row per open payment form of each document. Payments and returns of a document are
 // spread over its forms in order (credit, cheque, deposit); the last form takes the excess.
+// The documents are grouped by their key, which changes no row but keeps the server from
+// merging them into the outer queries: each one's payments and returns are then summed once,
+// not once for every expression that uses them.
 std::string documentItems(const Selection& s, Statement& st) {
   const SideCodes& k = codes(s.side);
   st.params.emplace_back("Remision", k.remision);
@@ -121,14 +153,10 @@ std::string documentItems(const Selection& s, Statement& st) {
          "FROM (SELECT d.Empresa, d.Sucursal, d.Documento, d.Numero, d.Total, d.Tercero, "
          "COALESCE(t.Zona, '') AS Zona, d.Vendedor, d.Fecha, COALESCE(d.Vencimiento, d.Fecha) AS Vence, "
          "d.Credito, d.Cheque, d.Consignacion, " +
-         paid("d") +
-         " AS Pagos, (SELECT COALESCE(SUM(v.Total), 0) FROM devoluciones_maestro v WHERE v.Empresa = d.Empresa "
-         "AND v.Sucursal = d.Sucursal AND v.TipoDocumentoCruce = d.Documento AND v.NumeroDocumentoCruce = "
-         "d.Numero AND v.Estado = 'Registrada') AS Devueltos "
-         "FROM documentos_maestro d LEFT JOIN terceros t ON t.NumeroIdentificacion = d.Tercero "
+         applied(s) + "LEFT JOIN terceros t ON t.NumeroIdentificacion = d.Tercero " + appliedJoins(s) +
          "WHERE d.Documento IN (:Remision, :Factura) AND d.Estado = 'Registrada' AND d." +
          k.enlace + " IN ('', '0')" + where +
-         ") p CROSS JOIN (SELECT 1 AS Forma UNION ALL SELECT 2 UNION ALL SELECT 3) f) y "
+         " GROUP BY d.Empresa, d.Sucursal, d.Documento, d.Numero) p CROSS JOIN (SELECT 1 AS Forma UNION ALL SELECT 2 UNION ALL SELECT 3) f) y "
          "WHERE y.Monto > 0) x";
 }
 
@@ -163,7 +191,7 @@ std::string voucherItems(const Selection& s, Statement& st) {
          paid("m") +
          " AS Pagos FROM comprobantes_maestro m LEFT JOIN terceros t ON t.NumeroIdentificacion = m.Tercero "
          "WHERE m.Estado = 'Registrada' AND " +
-         which + where + ") v";
+         which + where + " GROUP BY m.Id) v";
 }
 
 constexpr const char* kColumns =

@@ -59,9 +59,10 @@ double itemBalance(db::Transaction& tx, Side side, const std::string& empresa, c
                    const std::string& numeroDocumento);
 
 // Every transaction that changes what a customer owes calls lockCredit FIRST, before it writes
-// or locks any row of its own, and refreshCredit before it commits. refreshCredit reads with
-// shared locks: a transaction that locked its rows before queueing on the third party would
-// hold rows the lock's holder must read, and the two would deadlock.
+// or locks for update any row of its own (reading with LOCK IN SHARE MODE to learn the third
+// party is fine), and refreshCredit before it commits. refreshCredit reads with shared locks: a
+// transaction that held rows for update while queueing on the third party would hold rows the
+// lock's holder must read, and the two would deadlock.
 //
 // The balance now of every item of one third party, summed per document ("FV-12") and keyed by
 // company, branch and document, read as itemBalance reads one: for a crossing of many items,

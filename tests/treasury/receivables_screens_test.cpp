@@ -142,3 +142,24 @@ TEST_F(ReceivablesScreensTest, TheMenuAlwaysShowsWhatFallsDueAndRecordsTheVisit)
   pendiente(sin, false);
   EXPECT_THAT(sin.messages(), ElementsAre(perm::kRefusal));
 }
+
+TEST_F(ReceivablesScreensTest, TheDateSelectorWidensTheRange) {
+  using namespace std::chrono;
+  db().runScript(
+      "INSERT INTO documentos_maestro (Empresa, Sucursal, Documento, Numero, Fecha, Vencimiento, Tercero, Total, "
+      "Credito) VALUES ('Comercial Andina', 'Principal', 'FV', 1, '2026-11-01', '2026-12-16', '800', 10, 10), "
+      "('Comercial Andina', 'Principal', 'FV', 2, '2026-11-01', '2026-12-28', '800', 20, 20);");
+  auto& s = clerk();
+  auto& form = s.session().form<TCarteraPendienteForm>();
+  form.setHoy([] { return 2026y / December / 15; });
+  pendiente(s, false);
+  auto f = s.form("TCarteraPendienteForm");
+  EXPECT_EQ(f.text("dateDesde"), "14/12/2026");
+  EXPECT_EQ(f.text("dateHasta"), "20/12/2026");
+  EXPECT_EQ(f.grid("gCobrar").rowCount(), 1u);
+  f.click("botonRango");
+  s.form("TSelectorFechasForm").click("botonMes");
+  EXPECT_EQ(f.text("dateHasta"), "31/12/2026");
+  ASSERT_EQ(f.grid("gCobrar").rowCount(), 2u);
+  EXPECT_EQ(f.grid("gCobrar").text(1, "NumeroDocumento"), "FV-2");
+}
