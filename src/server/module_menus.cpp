@@ -266,8 +266,8 @@ const std::vector<MenuModule> kModules = {
         "INGRESA A CHEQUES PENDIENTES POR VERIFICAR", "CHEQUES").opening(chequesPendientes),
       E("Consignaciones pendientes por verificar", VerChequesConsignacionesPendientes,
         "INGRESA A CONSIGNACIONES PENDIENTES POR VERIFICAR", "CONSIGNACIONES").opening(consignacionesPendientes),
-      E("Cartera que vence esta semana", ConsultarCarteraPorPagar, "INGRESA A CARTERA PENDIENTE", "CARTERA")
-          .inMode("Manual").opening(carteraPendiente),
+      // The screen records the visit itself, only once it opens.
+      E("Cartera que vence esta semana", ConsultarCarteraPorPagar).inMode("Manual").opening(carteraPendiente),
       E("Arqueo de caja", VerArqueoCaja, "CONSULTA ARQUEO DE CAJA", "ARQUEO DE CAJA").opening(arqueoCaja),
       E("Bancos", AdministrarBancos, "INGRESA A ADMINISTRACIÓN DE BANCOS", "BANCOS").opening(bancos)}},
     {"Mas", 300, 24, 0,
