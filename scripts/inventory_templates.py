@@ -85,21 +85,8 @@ MOVEMENTS = [
      "[FormatFloat('#,##0.##', <Detalle.\"Cantidad\">)]: [Detalle.\"BodegaOrigen\"] a [Detalle.\"BodegaDestino\"]"),
 ]
 
-DOCUMENT_SCRIPT = """procedure ReporteOnStartReport(Sender: TfrxComponent);
-begin
-  if (<Papel> = 'Carta') or (<Papel> = 'Media Carta') then
-  begin
-    PaginaCarta.Visible := True;
-    PaginaPos.Visible := False;
-  end
-  else if <Papel> = 'Pos' then
-  begin
-    PaginaCarta.Visible := False;
-    PaginaPos.Visible := True;
-  end;
-end;
-
-procedure PaginaCartaOnBeforePrint(Sender: TfrxComponent);
+# A letter page halved for "Media Carta", with the state stamp on what is not "Registrada".
+HALF_PAGE_AND_STAMP = """procedure PaginaCartaOnBeforePrint(Sender: TfrxComponent);
 begin
   if <Papel> = 'Media Carta' then
   begin
@@ -118,6 +105,22 @@ end;
 begin
 
 end."""
+
+DOCUMENT_SCRIPT = """procedure ReporteOnStartReport(Sender: TfrxComponent);
+begin
+  if (<Papel> = 'Carta') or (<Papel> = 'Media Carta') then
+  begin
+    PaginaCarta.Visible := True;
+    PaginaPos.Visible := False;
+  end
+  else if <Papel> = 'Pos' then
+  begin
+    PaginaCarta.Visible := False;
+    PaginaPos.Visible := True;
+  end;
+end;
+
+""" + HALF_PAGE_AND_STAMP
 
 POS_WIDTH = 272.1
 

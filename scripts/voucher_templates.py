@@ -6,32 +6,13 @@ output:
 
     python3 scripts/voucher_templates.py
 """
-from inventory_templates import LOGO, MONEY, SUCURSAL, page, picture, qr, wrapped_titles
+from inventory_templates import HALF_PAGE_AND_STAMP, LOGO, MONEY, SUCURSAL, page, picture, qr, wrapped_titles
 from list_templates import (column, BLUE, GREY, LINE, PALE, WHITE, WIDTH, EMPRESA, band, column_cells, memo,
                             page_footer, page_header, report, summary)
 
 VOUCHER_PARAMS = [("Empresa", "ftString", "<Empresa>"), ("Sucursal", "ftString", "<Sucursal>"),
                   ("Documento", "ftString", "<Documento>"), ("Numero", "ftInteger", "<Numero>")]
 
-VOUCHER_SCRIPT = """procedure PaginaCartaOnBeforePrint(Sender: TfrxComponent);
-begin
-  if <Papel> = 'Media Carta' then
-  begin
-    PaginaCarta.PaperHeight := PaginaCarta.PaperHeight / 2;
-    PaginaCarta.TopMargin := 6;
-    PaginaCarta.BottomMargin := 6;
-    SelloEstado.Top := 120;
-  end;
-end;
-
-procedure SelloEstadoOnBeforePrint(Sender: TfrxComponent);
-begin
-  SelloEstado.Visible := <Maestro."Estado"> <> 'Registrada';
-end;
-
-begin
-
-end."""
 
 CROSSING_COLUMNS = [
     column("Cruce", "Documento cruce", "TipoDocumentoCruce", 120,
@@ -118,7 +99,7 @@ ORDER BY d.Id""", VOUCHER_PARAMS)
     pages = [page("PaginaCarta", "215.9", "279.4", ("10", "10", "10", "10"), bands,
                   [("OnBeforePrint", "PaginaCartaOnBeforePrint")])]
     variables = ["Empresa", "Sucursal", "Documento", "Numero", "Barcode", "Distribuidor", "Papel"]
-    report(name, [LOGO, SUCURSAL, maestro, detalle], variables, [], VOUCHER_SCRIPT, pages)
+    report(name, [LOGO, SUCURSAL, maestro, detalle], variables, [], HALF_PAGE_AND_STAMP, pages)
 
 
 def informe():

@@ -22,19 +22,13 @@ void TFormaPagoDocumentosForm::abrir(const documents::DocumentKey& key, document
 std::optional<PaymentSplitForm::Encabezado> TFormaPagoDocumentosForm::leer() {
   auto head = documents::header(common::context(session()), key_);
   if (!head) return std::nullopt;
-  return Encabezado{.amounts = documents::paymentAmounts(*head),
-                    .total = head->number("Total"),
-                    .cambio = head->number("Cambio"),
-                    .tercero = head->text("Tercero"),
-                    .fecha = head->text("Fecha"),
-                    .observaciones = head->text("ObservacionesFormaPago")};
+  return encabezadoDe(*head);
 }
 
 PaymentSplitForm::Registro TFormaPagoDocumentosForm::registrar(const payments::Amounts& typed,
                                                                const std::string& observaciones) {
   auto r = documents::registerPayment(common::context(session()), key_, typed, observaciones, modo_);
-  if (!r.outcome) return {.refusal = r.outcome.message, .sinCupo = r.sinCupo, .split = r.split};
-  return {.split = r.split};
+  return registroDe(r);
 }
 
 InstrumentListForm& TFormaPagoDocumentosForm::listaCheques() {

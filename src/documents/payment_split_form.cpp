@@ -2,6 +2,7 @@
 
 #include "common/amount_box.h"
 #include "common/session_context.h"
+#include "documents/document_payment.h"
 #include "documents/pricing.h"
 #include "ui/cell.h"
 
@@ -9,6 +10,15 @@ namespace {
 // Amounts below 1 show as empty boxes, so that only real amounts show.
 std::string montoText(double value) { return value < 1 ? std::string() : common::amountText(value); }
 }  // namespace
+
+PaymentSplitForm::Encabezado PaymentSplitForm::encabezadoDe(const db::Row& head) {
+  return {.amounts = documents::paymentAmounts(head),
+          .total = head.number("Total"),
+          .cambio = head.number("Cambio"),
+          .tercero = head.text("Tercero"),
+          .fecha = head.text("Fecha"),
+          .observaciones = head.text("ObservacionesFormaPago")};
+}
 
 PaymentSplitForm::PaymentSplitForm(ui::Session& session, payments::Kind kind) : ui::Form(session), kind_(kind) {
   setCaption("Forma de Pago");

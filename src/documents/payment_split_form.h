@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/field_labels.h"
+#include "db/row.h"
 #include "documents/instrument_list_form.h"
 #include "documents/payment_instruments.h"
 #include "documents/payment_split.h"
@@ -46,6 +47,15 @@ class PaymentSplitForm : public ui::Form {
     bool sinCupo = false;                // refused for the credit limit: the amounts can be corrected
     payments::Split split;
   };
+
+  // The payment columns of a header row (documents and vouchers name them alike).
+  static Encabezado encabezadoDe(const db::Row& head);
+  // A registration's outcome as the window shows it.
+  template <class Resultado>
+  static Registro registroDe(const Resultado& r) {
+    if (!r.outcome) return {.refusal = r.outcome.message, .sinCupo = r.sinCupo, .split = r.split};
+    return {.split = r.split};
+  }
 
   PaymentSplitForm(ui::Session& session, payments::Kind kind);
   // Shows the window over the header `ref` as read now; alCerrar runs once it closed.

@@ -1,7 +1,6 @@
 #include "treasury/TFormaPagoComprobantesForm.h"
 
 #include "common/session_context.h"
-#include "documents/document_payment.h"
 #include "treasury/TFormaPagoComprobantesChequeForm.h"
 #include "treasury/TFormaPagoComprobantesConsignacionForm.h"
 #include "treasury/voucher_payment.h"
@@ -22,19 +21,13 @@ void TFormaPagoComprobantesForm::abrir(const treasury::VoucherRef& ref, document
 std::optional<PaymentSplitForm::Encabezado> TFormaPagoComprobantesForm::leer() {
   auto head = treasury::voucherHeader(common::context(session()), ref_);
   if (!head) return std::nullopt;
-  return Encabezado{.amounts = documents::paymentAmounts(*head),
-                    .total = head->number("Total"),
-                    .cambio = head->number("Cambio"),
-                    .tercero = head->text("Tercero"),
-                    .fecha = head->text("Fecha"),
-                    .observaciones = head->text("ObservacionesFormaPago")};
+  return encabezadoDe(*head);
 }
 
 PaymentSplitForm::Registro TFormaPagoComprobantesForm::registrar(const payments::Amounts& typed,
                                                                  const std::string& observaciones) {
   auto r = treasury::registerVoucherPayment(common::context(session()), ref_, typed, observaciones, modo_);
-  if (!r.outcome) return {.refusal = r.outcome.message, .sinCupo = r.sinCupo, .split = r.split};
-  return {.split = r.split};
+  return registroDe(r);
 }
 
 void TFormaPagoComprobantesForm::guardarCambio(double cambio) {
