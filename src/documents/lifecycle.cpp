@@ -9,6 +9,8 @@
 #include "documents/lines.h"
 #include "documents/numbering.h"
 #include "documents/payment_forms.h"
+#include "treasury/credit.h"
+#include "treasury/open_items.h"
 
 namespace documents {
 
@@ -66,6 +68,12 @@ bool hasSupplierInvoice(const db::Row& head) {
 
 Outcome storeHeaderIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                       const HeaderChange& change, Modo modo) {
+  // Another third party takes over what the document is owed: both customers' credit follows.
+  bool cambiaTercero = change.tercero && treasury::owedByCustomers(key.documento);
+  if (cambiaTercero) {
+    treasury::lockCreditOfDocument(tx, key);
+    treasury::lockCredit(tx, *change.tercero);
+  }
   auto head = lockHeader(tx, key);
   if (!head) return missing(key);
   if (head->text("Estado") == "Anulada" && !onlyObservations(change)) return voided(key);
@@ -80,6 +88,10 @@ Outcome storeHeaderIn(db::Transaction& tx, const common::SessionContext& ctx, co
   eachChange(change, [&](const char* column, const db::Value& value) { q.bind(column, value); });
   bindKey(q, key).execute();
   if (change.reteFuente || change.reteIca || change.reteIva || change.reteCree) totalize(tx, key);
+  if (cambiaTercero && head->text("Tercero") != *change.tercero) {
+    treasury::refreshCredit(tx, head->text("Tercero"));
+    treasury::refreshCredit(tx, *change.tercero);
+  }
   auditHeader(tx, ctx, key, modo);
   return {};
 }

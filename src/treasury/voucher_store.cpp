@@ -87,6 +87,25 @@ db::Table voucherCrossings(db::Connection& c, const VoucherRef& ref) {
   return keyed(c, "SELECT * FROM comprobantes_detalle_cartera", ref, " ORDER BY Id ASC").table();
 }
 
+namespace {
+
+// The third parties of the documents the voucher crossed, read under shared locks so that no
+// snapshot is taken before they are locked.
+std::vector<db::Row> crossedThirdParties(db::Transaction& tx, const VoucherRef& ref) {
+  return tx
+      .query("SELECT DISTINCT d.Tercero FROM comprobantes_detalle_cartera c JOIN documentos_maestro d ON "
+             "d.Empresa = c.Empresa AND d.Sucursal = c.Sucursal AND d.Documento = c.TipoDocumentoCruce AND "
+             "d.Numero = c.NumeroDocumentoCruce WHERE c.Empresa = :Empresa AND c.Sucursal = :Sucursal AND "
+             "c.Documento = :Documento AND c.Numero = :Numero LOCK IN SHARE MODE")
+      .bind("Empresa", ref.empresa)
+      .bind("Sucursal", ref.sucursal)
+      .bind("Documento", ref.documento)
+      .bind("Numero", ref.numero)
+      .all();
+}
+
+}  // namespace
+
 // Locking reads only, until the third parties are locked: the transaction's first plain read
 // comes after, so it sees whatever changed what they owe before.
 std::optional<db::Row> lockVoucher(db::Transaction& tx, const VoucherRef& ref, const std::string& otro) {
@@ -100,14 +119,19 @@ documents::Outcome storeVoucher(const common::SessionContext& ctx, const Voucher
   return documents::inTransaction(ctx, [&](db::Transaction& tx) -> documents::Outcome {
     auto head = lockVoucher(tx, ref, change.tercero.value_or(""));
     if (!head) return gone(ref);
+    std::vector<std::string> terceros{head->text("Tercero"), change.tercero.value_or("")};
+    // Voiding or restoring changes what the crossed documents' third parties owe now, whoever
+    // they are since the crossing.
+    if (change.estado)
+      for (const db::Row& r : crossedThirdParties(tx, ref)) terceros.push_back(r.text("Tercero"));
+    terceros = lockThirdParties(tx, std::move(terceros));
     if (touchesCrossing(*head, change) && crossed(tx, ref))
       return documents::Outcome::refused(documents::Refusal::Datos,
                                          "Este comprobante ya está cruzado con otros documentos y no se puede editar");
     update(tx, ref, *head, change);
     auditVoucher(tx, ctx, ref, modo == documents::Modo::Creando ? "CREA" : "EDITA");
     // Remarks and date change nothing the third party owes.
-    if (change.total || change.concepto || change.estado || change.tercero)
-      refreshCredits(tx, lockThirdParties(tx, {head->text("Tercero"), change.tercero.value_or("")}));
+    if (change.total || change.concepto || change.estado || change.tercero) refreshCredits(tx, terceros);
     return {};
   });
 }

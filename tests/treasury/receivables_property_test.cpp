@@ -3,8 +3,11 @@
 #include <random>
 
 #include "documents/document_payment.h"
+#include "documents/return_rules.h"
 #include "documents/rules_fixture.h"
 #include "treasury/open_items.h"
+#include "treasury/voucher_crossing.h"
+#include "treasury/voucher_store.h"
 
 using documents::DocumentKey;
 
@@ -28,45 +31,62 @@ class ReceivablesPropertyTest : public DocumentRulesTest {
           .execute();
   }
 
-  // What the voucher screen stores when it applies `valor` to a document: a registered crossing.
-  void applyVoucher(int voucher, const DocumentKey& key, const std::string& tercero, double valor) {
-    db::Transaction tx(db());
-    treasury::lockCredit(tx, tercero);
-    tx.query("INSERT INTO comprobantes_detalle_cartera (Empresa, Sucursal, Documento, Numero, TipoDocumentoCruce, "
-             "NumeroDocumentoCruce, Valor, Estado) VALUES (:E, :S, 'CI', :V, :D, :N, :Valor, 'Registrada')")
-        .bind("E", key.empresa)
-        .bind("S", key.sucursal)
-        .bind("V", voucher)
-        .bind("D", key.documento)
-        .bind("N", key.numero)
-        .bind("Valor", valor)
-        .execute();
-    treasury::refreshCredit(tx, tercero);
-    tx.commit();
+  // A receipt of `valor` from the document's customer, spread over the document's items and
+  // crossed, as the voucher editor does it.
+  treasury::VoucherRef applyVoucher(const DocumentKey& key, const std::string& tercero, double valor) {
+    treasury::VoucherRef v = treasury::createVoucher(ctx, "CI");
+    auto stored = treasury::storeVoucher(ctx, v, {.concepto = "Cartera ventas", .total = valor, .tercero = tercero},
+                                         documents::Modo::Creando);
+    EXPECT_TRUE(stored) << stored.message;
+    treasury::offerOpenItems(ctx, v, tercero);
+    double resto = valor;
+    for (const db::Row& item : db().query("SELECT Id, Saldo FROM " + treasury::openItemsTable(ctx).quoted() +
+                                          " WHERE NumeroDocumento = :N ORDER BY Id")
+                                   .bind("N", key.documento + "-" + std::to_string(key.numero))
+                                   .all()) {
+      double este = std::min(resto, item.number("Saldo"));
+      if (este <= 0) break;
+      auto chosen = treasury::choose(ctx, v, documents::Modo::Editando, item.integer("Id"), este);
+      EXPECT_TRUE(chosen.outcome) << chosen.outcome.message;
+      resto -= este;
+    }
+    auto crossed = treasury::crossVoucher(ctx, v, documents::Modo::Editando);
+    EXPECT_TRUE(crossed) << crossed.message;
+    return v;
   }
-  // What the returns screen stores for a registered return of `total` against a document.
-  void registerReturn(int numero, const DocumentKey& key, const std::string& tercero, double total) {
-    db::Transaction tx(db());
-    treasury::lockCredit(tx, tercero);
-    tx.query("INSERT INTO devoluciones_maestro (Estado, Empresa, Sucursal, Numero, Total, TipoDocumentoCruce, "
-             "NumeroDocumentoCruce) VALUES ('Registrada', :E, :S, :N, :Total, :D, :ND)")
-        .bind("E", key.empresa)
-        .bind("S", key.sucursal)
-        .bind("N", numero)
-        .bind("Total", total)
-        .bind("D", key.documento)
-        .bind("ND", key.numero)
-        .execute();
-    treasury::refreshCredit(tx, tercero);
-    tx.commit();
+  void changeVoucher(const treasury::VoucherRef& v, const std::string& estado) {
+    auto r = treasury::storeVoucher(ctx, v, {.estado = estado}, documents::Modo::Editando);
+    EXPECT_TRUE(r) << r.message;
+  }
+  // `unidades` of the document's product brought back through a return; its total.
+  std::optional<std::pair<documents::ReturnKey, double>> returnUnits(const DocumentKey& key, int unidades) {
+    documents::ReturnKey r = documents::createReturn(ctx);
+    auto crossing = documents::chooseCrossing(ctx, r, key.documento, std::to_string(key.numero),
+                                              documents::CrossingTrigger::Numero, documents::Modo::Creando);
+    auto line = crossing.outcome ? documents::addReturnLine(ctx, r, {.codigo = "P1", .cantidad = std::to_string(unidades)})
+                                 : crossing.outcome;
+    if (!line) {
+      documents::leaveReturn(ctx, r, documents::Modo::Creando);
+      return std::nullopt;
+    }
+    return std::pair{r, documents::returnHeader(ctx, r)->number("Total")};
   }
 
   struct Sale {
     DocumentKey key;
     std::string tercero;
-    double owed = 0;     // its open forms
-    double applied = 0;  // vouchers and returns against it
+    int unidades = 0;
+    double owed = 0;  // its open forms
     bool voided = false;
+    bool returned = false;  // a live return crosses it
+  };
+  // A voucher or a return against a sale; voiding it takes it back.
+  struct Applied {
+    std::size_t sale = 0;
+    double valor = 0;
+    bool live = true;
+    std::optional<treasury::VoucherRef> voucher;
+    std::optional<documents::ReturnKey> devolucion;
   };
 
   Sale sell(std::mt19937& random) {
@@ -74,7 +94,8 @@ class ReceivablesPropertyTest : public DocumentRulesTest {
     s.key = documents::create(ctx, random() % 4 == 0 ? "RV" : "FV");
     s.tercero = customers[random() % customers.size()];
     documents::storeHeader(ctx, s.key, {.tercero = s.tercero}, documents::Modo::Creando);
-    add(s.key, "P1", 1 + random() % 9);
+    s.unidades = 1 + static_cast<int>(random() % 9);
+    add(s.key, "P1", s.unidades);
     double total = head(s.key).number("Total");
     payments::Amounts split{.credito = total};
     if (random() % 3 == 0) split = {.credito = std::floor(total / 2), .cheque = total - std::floor(total / 2)};
@@ -104,36 +125,59 @@ class ReceivablesPropertyTest : public DocumentRulesTest {
 
 }  // namespace
 
-// Sales on credit (some half by cheque), voids and restores through the document rules, and
-// vouchers and returns applied to them: every customer's balance is its sales less what was
-// applied to them, and its available credit the line less that balance.
+// Sales on credit (some half by cheque), voids and restores, a sale moved to another customer,
+// receipts crossed against sales and returns of their goods, each voided and restored again,
+// all through the business rules: every customer's balance is its sales less what is applied to
+// them, and its available credit the line less that balance.
 TEST_F(ReceivablesPropertyTest, BalancesAndCreditFollowEverySequenceOfSalesPaymentsReturnsAndVoids) {
   std::mt19937 random(1616);
   std::vector<Sale> sales;
-  int vouchers = 0, returns = 0;
+  std::vector<Applied> applied;
+  auto open = [&](std::size_t i) {
+    double o = sales[i].owed;
+    for (const Applied& a : applied)
+      if (a.live && a.sale == i) o -= a.valor;
+    return o;
+  };
   for (int step = 0; step < 300; ++step) {
     int action = static_cast<int>(random() % 10);
     if (sales.empty() || action < 3) {
       sales.push_back(sell(random));
       continue;
     }
-    Sale& s = sales[random() % sales.size()];
-    double open = s.owed - s.applied;
-    if (action < 5) {
+    std::size_t i = random() % sales.size();
+    Sale& s = sales[i];
+    if (action == 3) {
       s.voided = !s.voided;
       auto r = documents::changeState(ctx, s.key, s.voided ? "Anulada" : "Registrada", documents::Modo::Editando);
       ASSERT_TRUE(r) << r.message;
-    } else if (!s.voided && open >= 1) {
-      double valor = std::max(1.0, std::floor(open * (random() % 100) / 100));
-      if (action < 8) applyVoucher(++vouchers, s.key, s.tercero, valor);
-      else registerReturn(++returns, s.key, s.tercero, valor);
-      s.applied += valor;
+    } else if (action == 4 && !s.voided) {
+      s.tercero = customers[random() % customers.size()];
+      auto r = documents::storeHeader(ctx, s.key, {.tercero = s.tercero}, documents::Modo::Editando);
+      ASSERT_TRUE(r) << r.message;
+    } else if (action < 7 && !s.voided && open(i) >= 1) {
+      double valor = std::max(1.0, std::floor(open(i) * static_cast<double>(random() % 100) / 100));
+      applied.push_back({.sale = i, .valor = valor, .voucher = applyVoucher(s.key, s.tercero, valor)});
+    } else if (action == 7 && !s.voided && !s.returned) {
+      if (auto r = returnUnits(s.key, 1 + static_cast<int>(random() % s.unidades))) {
+        s.returned = true;
+        applied.push_back({.sale = i, .valor = r->second, .devolucion = r->first});
+      }
+    } else if (action > 7 && !applied.empty()) {
+      Applied& a = applied[random() % applied.size()];
+      const char* estado = a.live ? "Anulada" : "Registrada";
+      bool done = true;
+      if (a.voucher) changeVoucher(*a.voucher, estado);
+      else done = static_cast<bool>(documents::changeReturnState(ctx, *a.devolucion, estado, documents::Modo::Editando));
+      if (!done) continue;
+      a.live = !a.live;
+      if (a.devolucion) sales[a.sale].returned = a.live;
     }
   }
 
   std::map<std::string, long long> expected;
-  for (const Sale& s : sales)
-    if (!s.voided) expected[s.tercero] += cents(s.owed - s.applied);
+  for (std::size_t i = 0; i < sales.size(); ++i)
+    if (!sales[i].voided) expected[sales[i].tercero] += cents(open(i));
   std::map<std::string, long long> reported = reportedBalances();
   for (const std::string& c : customers) {
     EXPECT_EQ(reported[c], expected[c]) << c;
