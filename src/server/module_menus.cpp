@@ -296,7 +296,7 @@ const std::vector<MenuModule> kSubModules = {
           .opening(nuevoComprobante)}},
     {"Ventas", 300, 28, 4000,
      {E("Consulta", ConsultarCarteraPorCobrar, "INGRESA A CONSULTA DE CARTERA POR COBRAR", "CARTERA POR COBRAR")
-          .forDocument(kCliente).opening(cartera),
+          .forDocument(kCliente).titled("Cartera por cobrar").opening(cartera),
       E("Crear comprobante de ingreso por recaudo CXC", CrearPagosClientes).forDocument(kCI).inMode("Creando")
           .opening(nuevoComprobante)}},
     {"Mas", 300, 28, 4000,
