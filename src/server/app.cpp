@@ -87,6 +87,7 @@ int runApp(const AppOptions& options, std::function<void(ui::Session&)> afterSta
     password::setHashLimits(hashLimits(config));
     documents::rulesOptions() = documentRules(config);
     inventory::movementOptions() = movementRules(config);
+    documents::returnOptions() = returnRules(config);
     inventory::kardex::reportOptions() = inventoryReports(config);
     printing::printLane().setThreads(static_cast<int>(config.limit("vImpresionesSimultaneas")));
 

@@ -55,6 +55,14 @@ documents::RulesOptions documentRules(const Configuration& config) {
   return options;
 }
 
+documents::ReturnOptions returnRules(const Configuration& config) {
+  documents::ReturnOptions options;
+  options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
+  options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
+  options.maxQuantity = static_cast<double>(config.limit("vMontoMaximo"));
+  return options;
+}
+
 inventory::MovementOptions movementRules(const Configuration& config) {
   inventory::MovementOptions options;
   options.deadlockAttempts = asInt(config, "vDocumentoReintentos");

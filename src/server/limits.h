@@ -10,6 +10,7 @@
 #include "common/site.h"
 #include "db/pool.h"
 #include "documents/document_transaction.h"
+#include "documents/return_rules.h"
 #include "inventory/movement_documents.h"
 #include "inventory/kardex_sources.h"
 #include "printing/export_files.h"
@@ -23,8 +24,10 @@ db::PoolOptions poolOptions(const Configuration& config);
 common::PrintLimits printLimits(const Configuration& config);
 printing::ExportOptions exportOptions(const Configuration& config);
 documents::RulesOptions documentRules(const Configuration& config);
-// The movement documents take the same retries and amount limit as the sales documents.
+// The movement documents and returns take the same retries and amount limit as the sales
+// documents.
 inventory::MovementOptions movementRules(const Configuration& config);
+documents::ReturnOptions returnRules(const Configuration& config);
 // Throws std::runtime_error when vFechaCorteInventario is neither empty nor a yyyy-mm-dd date.
 inventory::kardex::ReportOptions inventoryReports(const Configuration& config);
 common::SignInLimits signInLimits(const Configuration& config);

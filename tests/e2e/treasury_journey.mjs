@@ -34,19 +34,23 @@ async function dismiss(page, text) {
 }
 
 // The text of the PDF the next click puts in the viewer, read again through its session-checked
-// address (the browser's viewer keeps the body).
+// address (the browser's viewer keeps the body). Only the server's answers count, each once: the
+// viewer of an earlier print answers for its own copy too.
+const vistos = new Set();
 async function printed(page, selector) {
-  const visto = page.waitForResponse((r) => (r.headers()["content-type"] ?? "").startsWith("application/pdf"),
+  const visto = page.waitForResponse((r) => /^https?:/.test(r.url()) && !vistos.has(r.url()) &&
+                                            (r.headers()["content-type"] ?? "").startsWith("application/pdf"),
                                      { timeout: 60000 });
   await page.click(selector);
   const respuesta = await visto;
+  vistos.add(respuesta.url());
   await page.locator(w("urlPdf", "TReportForm")).waitFor();
   const again = await page.request.get(respuesta.url());
   if (!again.ok()) throw new Error(`the viewer's PDF could not be read again: ${again.status()}`);
   return execFileSync("pdftotext", ["-layout", "-", "-"], { input: await again.body() }).toString();
 }
 
-// "$1.234,50" as the templates print money, and the same without its sign.
+// Money as the templates print it ("1.234,50", after the sign).
 const pesos = (n) => n.toLocaleString("es-CO", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 let numero, pdfCartera, pdfArqueo;
