@@ -15,6 +15,16 @@ std::chrono::milliseconds asMillis(const Configuration& config, std::string_view
   return std::chrono::milliseconds(config.limit(key));
 }
 
+// The other stock documents take the sales documents' retries and quantity limit.
+template <class Options>
+Options withDocumentLimits(const Configuration& config) {
+  Options options;
+  options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
+  options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
+  options.maxQuantity = static_cast<double>(config.limit("vMontoMaximo"));
+  return options;
+}
+
 }  // namespace
 
 void applyHttpLimits(ui::ServerOptions& options, const Configuration& config) {
@@ -56,19 +66,11 @@ documents::RulesOptions documentRules(const Configuration& config) {
 }
 
 documents::ReturnOptions returnRules(const Configuration& config) {
-  documents::ReturnOptions options;
-  options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
-  options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
-  options.maxQuantity = static_cast<double>(config.limit("vMontoMaximo"));
-  return options;
+  return withDocumentLimits<documents::ReturnOptions>(config);
 }
 
 inventory::MovementOptions movementRules(const Configuration& config) {
-  inventory::MovementOptions options;
-  options.deadlockAttempts = asInt(config, "vDocumentoReintentos");
-  options.numberAttempts = asInt(config, "vDocumentoNumerosIntentos");
-  options.maxQuantity = static_cast<double>(config.limit("vMontoMaximo"));
-  return options;
+  return withDocumentLimits<inventory::MovementOptions>(config);
 }
 
 inventory::kardex::ReportOptions inventoryReports(const Configuration& config) {
