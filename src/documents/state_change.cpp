@@ -1,3 +1,4 @@
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,23 @@ Outcome moveLines(db::Transaction& tx, const common::SessionContext& ctx, const 
   return {};
 }
 
+// A registered return with lines brought the document's goods back already: voiding the document as
+// well would bring them back twice. Returns queue on the document's lock, so none can slip in.
+std::optional<long long> liveReturn(db::Transaction& tx, const DocumentKey& key) {
+  auto row = tx.query("SELECT m.Numero FROM devoluciones_maestro m WHERE m.Empresa = :Empresa AND m.Sucursal = "
+                      ":Sucursal AND m.TipoDocumentoCruce = :Documento AND m.NumeroDocumentoCruce = :Numero AND "
+                      "m.Estado = 'Registrada' AND EXISTS (SELECT 1 FROM devoluciones_detalle l WHERE l.Empresa = "
+                      "m.Empresa AND l.Sucursal = m.Sucursal AND l.Numero = m.Numero) ORDER BY m.Numero LIMIT 1 "
+                      "LOCK IN SHARE MODE")
+                 .bind("Empresa", key.empresa)
+                 .bind("Sucursal", key.sucursal)
+                 .bind("Documento", key.documento)
+                 .bind("Numero", key.numero)
+                 .optional();
+  if (!row) return std::nullopt;
+  return row->integer("Numero");
+}
+
 Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, const DocumentKey& key,
                       std::string_view estado, Modo modo) {
   if (estado != "Registrada" && estado != "Anulada")
@@ -49,6 +67,11 @@ Outcome changeStateIn(db::Transaction& tx, const common::SessionContext& ctx, co
   if (previo == estado) return {};
   bool voids = previo == "Registrada" && estado == "Anulada";
   bool restores = previo == "Anulada" && estado == "Registrada";
+  if (voids)
+    if (auto devolucion = liveReturn(tx, key))
+      return Outcome::refused(Refusal::Datos, "Este documento tiene la devolución No. " +
+                                                  std::to_string(*devolucion) +
+                                                  " registrada; anule primero la devolución.");
   if ((voids || restores) && voidMovesStock(tx, key, *head)) {
     Outcome r = moveLines(tx, ctx, key, voids);
     if (!r) return r;

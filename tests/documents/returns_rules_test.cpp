@@ -45,6 +45,25 @@ class ReturnRulesTest : public DocumentRulesTest {
   }
 };
 
+// The return brought the goods back already; voiding the invoice too would bring them back
+// twice.
+TEST_F(ReturnRulesTest, AnInvoiceIsVoidedOnlyOnceItsReturnIsVoided) {
+  addProduct({.plu = "P1", .stock = 10});
+  DocumentKey factura = document("FV", "P1", {5});
+  ReturnKey key = returnOf(factura);
+  ASSERT_TRUE(give(key, "P1", "2"));
+  auto r = documents::changeState(ctx, factura, "Anulada", documents::Modo::Editando);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.message, "Este documento tiene la devolución No. " + std::to_string(key.numero) +
+                           " registrada; anule primero la devolución.");
+  EXPECT_EQ(head(factura).text("Estado"), "Registrada");
+  EXPECT_EQ(product("P1"), 7);
+
+  ASSERT_TRUE(setState(key, "Anulada"));
+  ASSERT_TRUE(documents::changeState(ctx, factura, "Anulada", documents::Modo::Editando));
+  EXPECT_EQ(product("P1", "Stock"), 10);
+}
+
 TEST_F(ReturnRulesTest, ALineMovesStockByTheCrossedTypeAndVoidAndRestoreUndoAndRedoIt) {
   struct Case {
     const char* tipo;

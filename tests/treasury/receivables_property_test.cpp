@@ -148,9 +148,10 @@ TEST_F(ReceivablesPropertyTest, BalancesAndCreditFollowEverySequenceOfSalesPayme
     std::size_t i = random() % sales.size();
     Sale& s = sales[i];
     if (action == 3) {
-      s.voided = !s.voided;
-      auto r = documents::changeState(ctx, s.key, s.voided ? "Anulada" : "Registrada", documents::Modo::Editando);
-      ASSERT_TRUE(r) << r.message;
+      // A sale whose goods came back by a live return is voided only once the return is.
+      auto r = documents::changeState(ctx, s.key, s.voided ? "Registrada" : "Anulada", documents::Modo::Editando);
+      ASSERT_EQ(static_cast<bool>(r), s.voided || !s.returned) << r.message;
+      if (r) s.voided = !s.voided;
     } else if (action == 4 && !s.voided) {
       s.tercero = customers[random() % customers.size()];
       auto r = documents::storeHeader(ctx, s.key, {.tercero = s.tercero}, documents::Modo::Editando);
