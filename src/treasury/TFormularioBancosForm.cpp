@@ -3,7 +3,6 @@
 #include "common/choice_items.h"
 #include "common/pending_option.h"
 #include "common/session_context.h"
-#include "common/user_binding.h"
 #include "treasury/TListadoBancosForm.h"
 #include "treasury/TMovimientosBancariosForm.h"
 #include "treasury/bank_catalogue.h"
@@ -57,11 +56,9 @@ void TFormularioBancosForm::layout() {
 void TFormularioBancosForm::abrir(std::int64_t id, const std::string& titulo) {
   const common::SessionContext& ctx = common::context(session());
   db::Lease c = ctx.company();
-  cEmpresa.setItems(common::columnItems(c->query("SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id"),
-                                        {kSeleccione}));
-  cSucursal.setItems(common::columnItems(
-      c->query("SELECT Nombre FROM sucursales WHERE Id > 0 GROUP BY Nombre ORDER BY MIN(Id)"),
-      {std::string(common::kUnbound)}));
+  treasury::Owners owners = treasury::catalogueOwners(*c);
+  cEmpresa.setItems(owners.empresas);
+  cSucursal.setItems(owners.sucursales);
   cBanco.setItems(common::columnItems(c->query("SELECT Banco FROM bancos_listado WHERE Id > 0 ORDER BY Banco"),
                                       {kSeleccione}));
   kTitulo.setCaption(titulo);

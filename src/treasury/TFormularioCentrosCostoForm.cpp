@@ -4,7 +4,6 @@
 #include "common/date_box_text.h"
 #include "common/date_text.h"
 #include "common/session_context.h"
-#include "common/user_binding.h"
 #include "treasury/TListadoCentrosCostoForm.h"
 #include "treasury/bank_catalogue.h"
 #include "treasury/cost_centres.h"
@@ -54,11 +53,9 @@ void TFormularioCentrosCostoForm::layout() {
 
 void TFormularioCentrosCostoForm::abrir(std::int64_t id, const std::string& titulo, const std::string& codigo) {
   db::Lease c = common::context(session()).company();
-  cEmpresa.setItems(common::columnItems(c->query("SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id"),
-                                        {kSeleccione}));
-  cSucursal.setItems(common::columnItems(
-      c->query("SELECT Nombre FROM sucursales WHERE Id > 0 GROUP BY Nombre ORDER BY MIN(Id)"),
-      {std::string(common::kUnbound)}));
+  treasury::Owners owners = treasury::catalogueOwners(*c);
+  cEmpresa.setItems(owners.empresas);
+  cSucursal.setItems(owners.sucursales);
   cResponsable.setItems(
       common::columnItems(c->query("SELECT Nombre FROM usuarios WHERE Id > 0 ORDER BY Nombre"), {"Ninguno"}));
   cClase.setItems(treasury::costCentreClasses(*c));

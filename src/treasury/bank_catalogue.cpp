@@ -1,8 +1,10 @@
 #include "treasury/bank_catalogue.h"
 
 #include "common/audit.h"
+#include "common/choice_items.h"
 #include "common/input_errors.h"
 #include "common/row_statement.h"
+#include "common/user_binding.h"
 #include "db/error.h"
 #include "db/identifier.h"
 #include "ui/message.h"
@@ -52,6 +54,12 @@ void deleteCatalogueRow(const common::SessionContext& ctx, const std::string& ta
   tx.query("DELETE FROM " + db::Identifier::checked(tabla).quoted() + " WHERE Id = :Id").bind("Id", id).execute();
   common::audit(tx, ctx, accion, modulo, afectado);
   tx.commit();
+}
+
+Owners catalogueOwners(db::Connection& c) {
+  return {common::columnItems(c.query("SELECT RazonSocial FROM empresas WHERE Id > 0 ORDER BY Id"), {"Seleccione"}),
+          common::columnItems(c.query("SELECT Nombre FROM sucursales WHERE Id > 0 GROUP BY Nombre ORDER BY MIN(Id)"),
+                              {std::string(common::kUnbound)})};
 }
 
 bool catalogueValueTaken(db::Connection& c, const std::string& tabla, const std::string& columna,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/session_context.h"
+#include "db/connection.h"
 #include "db/value.h"
 #include "ui/form.h"
 
@@ -37,6 +38,13 @@ bool storeFromEditor(ui::Form& editor, const CatalogueRow& row, const std::strin
 // Deletes the row with its audit row.
 void deleteCatalogueRow(const common::SessionContext& ctx, const std::string& tabla, std::int64_t id,
                         const std::string& accion, const std::string& modulo, const std::string& afectado);
+
+// The owners a catalogue row may name: "Seleccione" and every company; "Todas" and every
+// branch name.
+struct Owners {
+  std::vector<std::string> empresas, sucursales;
+};
+Owners catalogueOwners(db::Connection& c);
 
 // Whether a row other than exceptId holds the value in the column.
 bool catalogueValueTaken(db::Connection& c, const std::string& tabla, const std::string& columna,
